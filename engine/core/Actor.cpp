@@ -1,0 +1,288 @@
+#include "engine/core/Actor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+
+namespace tarvex {
+
+double Actor::roundPixel(double v) { return std::floor(v + 0.5); }
+
+void Actor::setX(double x) {
+    x_ = x;
+    move_.active = false;
+    physics.dirty |= Physics::Position;
+}
+
+void Actor::setY(double y) {
+    y_ = y;
+    move_.active = false;
+    physics.dirty |= Physics::Position;
+}
+
+void Actor::setXY(double x, double y) {
+    x_ = x;
+    y_ = y;
+    move_.active = false;
+    physics.dirty |= Physics::Position;
+}
+
+double Actor::getScreenX() const {
+    return anchored_ || !engine_ ? x_ : x_ - engine_->cameraX();
+}
+
+double Actor::getScreenY() const {
+    return anchored_ || !engine_ ? y_ : y_ - engine_->cameraY();
+}
+
+void Actor::setXVelocity(double v) {
+    vx_ = v;
+    physics.dirty |= Physics::Velocity;
+}
+
+void Actor::setYVelocity(double v) {
+    vy_ = v;
+    physics.dirty |= Physics::Velocity;
+}
+
+void Actor::applyImpulse(double dirX, double dirY, double magnitude) {
+    double len = std::sqrt(dirX * dirX + dirY * dirY);
+    if (len == 0) return;
+    physics.impulseX += dirX / len * magnitude;
+    physics.impulseY += dirY / len * magnitude;
+}
+
+void Actor::applyImpulseInDirection(double angleDegrees, double magnitude) {
+    double r = angleDegrees * M_PI / 180.0;
+    applyImpulse(std::cos(r), std::sin(r), magnitude);
+}
+
+void Actor::setAngularVelocity(double radiansPerSecond) {
+    angularVelocity_ = radiansPerSecond;
+    physics.dirty |= Physics::AngularVelocity;
+}
+
+void Actor::setAngle(double radians) {
+    angle_ = radians;
+    physics.dirty |= Physics::Angle;
+}
+
+void Actor::setIgnoreGravity(bool ignore) {
+    ignoreGravity_ = ignore;
+    physics.dirty |= Physics::Gravity;
+}
+
+void Actor::applyAnimationSize() {
+    if (!animation_) return;
+    width_ = animation_->width;
+    height_ = animation_->height;
+}
+
+void Actor::setAnimation(const std::string& name) {
+    if (animation_ && animation_->name == name) return;
+    const SpriteDef* sprite = type_ ? type_->sprite() : nullptr;
+    const AnimationDef* next = sprite ? sprite->find(name) : nullptr;
+    if (!next) {
+        Log::once("Warning: actor type " + std::to_string(type_ ? type_->ID() : -1) + " has no animation '" + name +
+                  "'");
+        return;
+    }
+    animation_ = next;
+    frame_ = 0;
+    frameElapsedMs_ = 0;
+    applyAnimationSize();
+    physics.dirty |= Physics::Shape;
+}
+
+void Actor::setAnimation(const Value& name) {
+    if (!name.isText()) {
+        Log::once("Warning: setAnimation with no animation name (" + name.toString() + ")");
+        return;
+    }
+    setAnimation(name.asText());
+}
+
+void Actor::setCurrentFrame(int frame) {
+    if (!animation_) return;
+    frame_ = std::clamp(frame, 0, std::max(0, animation_->frameCount - 1));
+    frameElapsedMs_ = 0;
+}
+
+void Actor::setFilter(const std::vector<TintFilter>& filters) {
+    if (filters.empty()) tint_.reset();
+    else tint_ = filters.back();
+}
+
+int Actor::getLayerID() const { return layer_ ? layer_->id : -1; }
+
+void Actor::moveToLayer(const std::string& layerName) {
+    if (!engine_) return;
+    Layer* l = engine_->layerByName(layerName);
+    if (!l || l == layer_) return;
+    layer_ = l;
+    order_ = ++engine_->creationCounter_;  // drawn above what the layer already holds
+}
+
+void Actor::moveTo(double x, double y, double seconds, Easing easing) {
+    int steps = static_cast<int>(std::ceil(seconds * 1000.0 / Engine::kStepMs - 1e-9));
+    if (steps <= 0) {
+        setXY(x, y);
+        return;
+    }
+    move_ = Tween{true, x_, y_, x, y, steps, 0, easing ? easing : Linear::easeNone};
+}
+
+void Actor::growTo(double sx, double sy, double seconds, Easing easing) {
+    int steps = static_cast<int>(std::ceil(seconds * 1000.0 / Engine::kStepMs - 1e-9));
+    if (steps <= 0) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        grow_.active = false;
+        return;
+    }
+    grow_ = Tween{true, scaleX_, scaleY_, sx, sy, steps, 0, easing ? easing : Linear::easeNone};
+}
+
+void Actor::advanceTweens() {
+    if (move_.active) {
+        ++move_.done;
+        double t = move_.easing(static_cast<double>(move_.done) / move_.steps);
+        x_ = move_.fromX + (move_.toX - move_.fromX) * t;
+        y_ = move_.fromY + (move_.toY - move_.fromY) * t;
+        physics.dirty |= Physics::Position;
+        if (move_.done >= move_.steps) {
+            x_ = move_.toX;
+            y_ = move_.toY;
+            move_.active = false;
+        }
+    }
+    if (grow_.active) {
+        ++grow_.done;
+        double t = grow_.easing(static_cast<double>(grow_.done) / grow_.steps);
+        scaleX_ = grow_.fromX + (grow_.toX - grow_.fromX) * t;
+        scaleY_ = grow_.fromY + (grow_.toY - grow_.fromY) * t;
+        if (grow_.done >= grow_.steps) {
+            scaleX_ = grow_.toX;
+            scaleY_ = grow_.toY;
+            grow_.active = false;
+        }
+    }
+}
+
+void Actor::advanceAnimation(int ms) {
+    if (!animation_ || animation_->frameCount <= 1) return;
+    const auto& d = animation_->durationsMs;
+    auto duration = [&](int f) {
+        if (d.empty()) return 0;
+        return d.size() == 1 ? d[0] : d[static_cast<size_t>(std::min<int>(f, static_cast<int>(d.size()) - 1))];
+    };
+    int dur = duration(frame_);
+    if (dur <= 0) return;  // a frame without a duration holds
+    frameElapsedMs_ += ms;
+    while (frameElapsedMs_ >= dur) {
+        frameElapsedMs_ -= dur;
+        if (frame_ + 1 < animation_->frameCount) {
+            ++frame_;
+        } else if (animation_->loop) {
+            frame_ = 0;
+        } else {
+            frameElapsedMs_ = 0;
+            return;
+        }
+        dur = duration(frame_);
+        if (dur <= 0) return;
+    }
+}
+
+bool Actor::isMouseOver() const {
+    double mx = Input::mouseX(), my = Input::mouseY();
+    double sx = getScreenX(), sy = getScreenY();
+    return mx >= sx && mx < sx + width_ && my >= sy && my < sy + height_;
+}
+
+bool Actor::isMouseDown() const { return Input::mouseDown() && isMouseOver(); }
+
+void Actor::shout(const std::string& message) {
+    if (recycled) return;
+    unsigned life = life_;
+    // A copy: a handler may recycle the actor (and so clear its behaviours).
+    auto slots = behaviours_;
+    bool handled = false;
+    for (auto& slot : slots) {
+        if (life != life_ || recycled) return;
+        if (!slot.script->enabled()) continue;
+        if (slot.script->callCustomEvent(message)) handled = true;
+        else slot.script->forwardMessage(message);
+    }
+    (void)handled;  // a message that nobody handles is dropped
+}
+
+void Actor::say(const std::string& behaviourName, const std::string& message) {
+    if (recycled) return;
+    for (auto& slot : behaviours_) {
+        if (slot.name != behaviourName) continue;
+        auto keep = slot.script;
+        if (!keep->enabled()) return;
+        if (!keep->callCustomEvent(message)) keep->forwardMessage(message);
+        return;
+    }
+}
+
+Script* Actor::getBehaviour(const std::string& behaviourName) const {
+    for (const auto& slot : behaviours_)
+        if (slot.name == behaviourName) return slot.script.get();
+    return nullptr;
+}
+
+Script* Actor::getEventScript() const { return eventScript_.get(); }
+
+Value Actor::getValue(const std::string& behaviourName, const std::string& attribute) const {
+    Script* s = getBehaviour(behaviourName);
+    if (!s) {
+        Log::once("Warning: Behavior does not exist - " + behaviourName);
+        return {};
+    }
+    return s->getAttribute(s->internalName(attribute));
+}
+
+void Actor::setValue(const std::string& behaviourName, const std::string& attribute, const Value& value) {
+    Script* s = getBehaviour(behaviourName);
+    if (!s) {
+        Log::once("Warning: Behavior does not exist - " + behaviourName);
+        return;
+    }
+    s->setAttribute(s->internalName(attribute), value);
+}
+
+void Actor::resetForLife() {
+    dead = recycled = dying = false;
+    ++life_;
+    x_ = y_ = 0;
+    vx_ = vy_ = angle_ = angularVelocity_ = 0;
+    scaleX_ = scaleY_ = alpha_ = 1;
+    ignoreGravity_ = false;
+    alwaysSimulate_ = type_ ? type_->def().body.alwaysSimulate : false;
+    drawing_ = true;
+    anchored_ = false;
+    animation_ = nullptr;
+    frame_ = frameElapsedMs_ = 0;
+    tint_.reset();
+    move_ = Tween{};
+    grow_ = Tween{};
+    physics.dirty = ~0u;
+    physics.impulseX = physics.impulseY = 0;
+    physics.bullet = type_ ? type_->def().body.bullet : false;
+    behaviours_.clear();
+    eventScript_.reset();
+    updateListeners_.clear();
+    drawListeners_.clear();
+    collisionListeners_.clear();
+    mouseOverListeners_.clear();
+    events_.clear();
+    mouseWasOver_ = false;
+}
+
+}  // namespace tarvex

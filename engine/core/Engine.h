@@ -1,0 +1,334 @@
+#pragma once
+// Engine: the game attributes, the current scene with its actors, listeners and
+// timers, scene switches and transitions, sound channels, and the fixed-step
+// loop. Each frame adds the elapsed time (capped at 200 ms) to the carry and runs
+// 10 ms steps while more than 10 ms are left; then the platform draws once.
+//
+// One step, in this order: mouse listeners (when that mouse event happened) and
+// any-key listeners, timed tasks, key-state listeners, the scene's per-step
+// listeners, the physics step, then every actor in creation order: its mouse-over
+// listeners, its collision events (its own listeners, then the scene-wide pair
+// listeners), its per-step listeners; animations and tweens advance in its turn.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <queue>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Actor.h"
+#include "engine/core/Devices.h"
+#include "engine/core/Drawing.h"
+#include "engine/core/GameData.h"
+#include "engine/core/Script.h"
+#include "engine/core/Types.h"
+#include "engine/core/Value.h"
+
+namespace tarvex {
+
+// A map read by key, as the game model's scene map is.
+template <class K, class V>
+class IMap {
+public:
+    V get(const K& key) const {
+        auto it = items_.find(key);
+        return it == items_.end() ? V{} : it->second;
+    }
+    void set(const K& key, V value) { items_[key] = std::move(value); }
+    bool exists(const K& key) const { return items_.count(key) > 0; }
+    size_t size() const { return items_.size(); }
+    void clear() { items_.clear(); }
+    const std::map<K, V>& items() const { return items_; }
+
+private:
+    std::map<K, V> items_;
+};
+
+// The game model: the scene table, by id.
+class GameModel {
+public:
+    static GameModel* get();
+    IMap<int, Scene*> scenes;
+
+private:
+    std::vector<std::unique_ptr<Scene>> owned_;
+    friend class Engine;
+};
+
+struct Layer {
+    int id = 0;
+    std::string name;
+    int order = 0;  // 0 is the back-most
+    std::vector<int> backgrounds;
+    struct Picture {
+        std::shared_ptr<BitmapData> image;
+        double x = 0, y = 0;
+    };
+    std::vector<Picture> decals;  // pictures attached to the layer, oldest first
+};
+
+// What the engine reaches outside itself. Every member may be left empty.
+struct EngineDevices {
+    ImageLoader* images = nullptr;
+    AudioDevice* audio = nullptr;
+    SaveStore* saves = nullptr;
+    PhysicsFactory* physics = nullptr;
+    std::function<void(const std::string& url)> openUrl;  // called with checked web addresses only
+    std::function<void()> exitGame;
+    std::function<void()> beforeSceneChange;  // e.g. to keep a picture of the old scene
+};
+
+// Only absolute http and https addresses with a host, without blanks or control
+// characters, and of a sane length are handed to the browser.
+bool isSafeWebAddress(const std::string& url);
+
+class Engine {
+public:
+    Engine(GameDataSource& data, EngineDevices devices);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine; the game code reaches it through Script and Engine statics.
+    static Engine* engine;
+    static double SCALE;
+    static std::string IMG_BASE;
+    static bool NO_PHYSICS;
+    static bool DEBUG_DRAW;
+
+    static Value getGameAttribute(const std::string& name);
+    static void setGameAttribute(const std::string& name, const Value& value);
+
+    // --- running -----------------------------------------------------------------------
+    // Loads the first scene.
+    void start(int sceneId);
+    // One frame: elapsed real time in ms; returns the number of steps run.
+    int frame(double elapsedMs);
+    // Exactly one 10 ms logic step.
+    void step();
+    std::uint64_t stepCount() const { return steps_; }
+    double gameTimeMs() const { return static_cast<double>(steps_) * kStepMs; }
+    bool exitRequested() const { return exitRequested_; }
+    static constexpr double kStepMs = 10.0;
+
+    // Runs the drawing listeners of the scene and of its actors into `g`.
+    void runDrawingListeners(G& g);
+
+    // --- state the renderer and tests read -------------------------------------------------
+    const GameDef& game() const { return data_.game(); }
+    GameDataSource& data() { return data_; }
+    const SceneDef* sceneDef() const { return sceneDef_.get(); }
+    int currentSceneId() const { return sceneDef_ ? sceneDef_->id : -1; }
+    const std::string& currentSceneName() const { return sceneName_; }
+    const std::vector<Actor*>& actors() const { return actors_; }
+    const std::vector<std::unique_ptr<Layer>>& layers() const { return layers_; }
+    Layer* layerById(int id) const;
+    Layer* layerByName(const std::string& name) const;
+    const std::vector<Layer::Picture>& hudPictures() const { return hud_; }
+    std::vector<Script*> sceneScripts() const;
+    Script* sceneBehaviour(const std::string& name) const;
+    PhysicsWorld* physicsWorld() const { return world_.get(); }
+
+    struct TransitionState {
+        enum class Phase { None, Leaving, Entering } phase = Phase::None;
+        std::shared_ptr<Transition> leave, enter;
+        int target = -1;
+        double elapsedMs = 0;
+        // 0..1: how far the running transition is.
+        double progress() const;
+    };
+    const TransitionState& transition() const { return transition_; }
+    struct Shake {
+        double intensity = 0;
+        int stepsLeft = 0;
+    };
+    const Shake& shake() const { return shake_; }
+    struct Channel {
+        int sound = -1;
+        bool loop = false;
+        bool playing = false;
+        double volume = 1;
+    };
+    const std::array<Channel, 32>& channels() const { return channels_; }
+    void soundFinished(int channel);  // the platform tells when a one-shot sound ends
+    std::size_t pendingTimers() const { return timerHeap_.size(); }
+
+    // --- assets ------------------------------------------------------------------------------
+    // The preload map: keys "<sprite>-<animation>.png", "<background>-<frame>.png",
+    // "<tileset>.png", "<font>.png", "<font>.fnt".
+    std::unordered_map<std::string, Value> resourceAssets;
+    // The picture under `key`, loading it from `path` and storing it when absent.
+    std::shared_ptr<Image> getGraphicAsset(const std::string& key, const std::string& path);
+    std::shared_ptr<Image> animationImage(int spriteId, const std::string& animationId);
+    std::shared_ptr<Image> backgroundImage(int backgroundId, int frame);
+    std::shared_ptr<Image> tilesetImage(int tilesetId);
+    std::shared_ptr<BitmapFont> font(int id);
+    static std::string graphicsPath(const std::string& file);
+
+    // Seeds the random numbers (tests use fixed seeds).
+    void seedRandom(std::uint32_t seed) { rng_.seed(seed); }
+    std::mt19937& rng() { return rng_; }
+
+    // --- operations behind the Script statics ----------------------------------------
+    Actor* createRecycledActor(ActorType* type, double x, double y, int layer);
+    Actor* lastCreatedActor() const { return lastCreated_; }
+    void createActorInNextScene(ActorType* type, double x, double y, int layer);
+    void recycleActor(Actor* actor);
+    ActorType* actorType(int id);
+    Group* actorGroup(int id);
+    const std::vector<Actor*>& actorsOfType(ActorType* type);
+    Actor* sceneActor(int id) const;
+    const Region* region(int id) const;
+    void switchScene(int sceneId, std::shared_ptr<Transition> leave, std::shared_ptr<Transition> enter);
+    bool isTransitioning() const { return transition_.phase != TransitionState::Phase::None; }
+    double screenWidth() const;
+    double screenHeight() const;
+    double cameraX() const { return 0; }
+    double cameraY() const { return 0; }
+    void exitGame();
+    void shoutToScene(const std::string& message);
+    Sound* sound(int id);
+    void playSound(Sound* sound, int channel, bool loop);
+    void stopChannel(int channel);
+    void stopAllSounds();
+    void setChannelVolume(double volume, int channel);
+    void startShaking(double intensity, double seconds);
+    void attachToLayer(const std::shared_ptr<BitmapData>& image, int refKind, const std::string& ref, double x,
+                       double y);
+    void attachToHUD(const std::shared_ptr<BitmapData>& image, double x, double y);
+    std::shared_ptr<BitmapData> imageForActor(Actor* actor);
+    int randomInt(int low, int high);
+    void saveGame(const std::string& name, const std::function<void(bool)>& done);
+    void loadGame(const std::string& name, const std::function<void(bool)>& done);
+    void openURL(const std::string& url);
+
+    // Listener and timer registration (see Script).
+    void addUpdateListener(Script* owner, Actor* actor, Script::UpdateFn fn);
+    void addDrawListener(Script* owner, Actor* actor, Script::DrawFn fn);
+    void addCollisionListener(Script* owner, Actor* actor, Script::CollisionFn fn);
+    void addSceneCollisionListener(Script* owner, int key1, int key2, Script::CollisionFn fn);
+    void addKeyStateListener(Script* owner, const std::string& control, Script::KeyStateFn fn);
+    void addAnyKeyListener(Script* owner, bool pressed, Script::KeyEventFn fn);
+    void addMouseListener(Script* owner, bool pressed, Script::MouseFn fn);
+    void addMouseOverListener(Script* owner, Actor* actor, Script::MouseOverFn fn);
+    void addTimer(Script* owner, double ms, Script::TaskFn fn, Actor* actor, bool periodic);
+
+    // Logs a warning once per scene for a call made with a missing actor.
+    static void warnMissingActor(const char* operation);
+
+private:
+    friend class Actor;
+    struct SceneListener {
+        std::shared_ptr<Script> owner;
+        Actor* ownerActor = nullptr;
+        unsigned ownerLife = 0;
+        bool live() const;
+    };
+    struct SceneUpdate : SceneListener { Script::UpdateFn fn; };
+    struct SceneDraw : SceneListener { Script::DrawFn fn; };
+    struct PairListener : SceneListener { int key1 = 0, key2 = 0; Script::CollisionFn fn; };
+    struct KeyStateListener : SceneListener { std::string control; Script::KeyStateFn fn; };
+    struct AnyKeyListener : SceneListener { Script::KeyEventFn fn; };
+    struct MouseListener : SceneListener { Script::MouseFn fn; };
+    struct Timer {
+        Script::TaskFn fn;
+        std::shared_ptr<Script> owner;
+        Actor* actor = nullptr;
+        unsigned actorLife = 0;
+        int periodSteps = 0;  // 0: one-shot
+        bool used = false;
+    };
+    struct TimerKey {
+        std::uint64_t due, seq;
+        std::uint32_t slot;
+        bool operator>(const TimerKey& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+    };
+    struct Pool {
+        std::vector<std::unique_ptr<Actor>> all;
+        std::vector<Actor*> free;
+    };
+    struct Queued {
+        ActorType* type;
+        double x, y;
+        int layer;
+    };
+
+    void loadScene(int id);
+    void unloadScene();
+    Actor* makeActor(ActorType* type, double x, double y, Layer* layer, int sceneActorId);
+    void attachScripts(Actor* actor, const SceneActorDef* placed);
+    void initActor(Actor* actor, const SceneActorDef* placed);
+    void startScripts(Actor* actor);
+    std::shared_ptr<Script> createScript(const std::string& className, const std::string& behaviourName,
+                                         bool enabled, Actor* actor);
+    void copyValues(Script& script, const std::vector<AttributeValueDef>& values);
+    void runInit(Script& script);
+    Value resolve(const DataValue& v);
+    Layer* layerForConstant(int layer) const;
+    bool memberOfKey(const Actor* actor, int key) const;
+
+    void phaseMouse();
+    void phaseTimers();
+    void phaseKeys();
+    void phaseScene();
+    void phasePhysics();
+    void phaseActors();
+    void endOfStep();
+    void compactLists();
+    void cullFarActors();
+
+    GameDataSource& data_;
+    EngineDevices devices_;
+    std::map<int, std::unique_ptr<ActorType>> types_;
+    std::map<int, std::unique_ptr<Group>> groups_;
+    std::map<int, std::unique_ptr<Sound>> sounds_;
+    std::map<int, std::shared_ptr<BitmapFont>> fonts_;
+    std::unordered_map<std::string, Value> attributes_;
+    std::vector<std::string> attributeOrder_;
+
+    // The current scene.
+    std::shared_ptr<const SceneDef> sceneDef_;
+    std::string sceneName_;
+    std::vector<std::unique_ptr<Layer>> layers_;
+    std::map<int, Pool> pools_;
+    std::vector<Actor*> actors_;
+    std::map<int, std::vector<Actor*>> typeLists_;
+    std::map<int, Actor*> sceneActors_;
+    std::map<int, std::unique_ptr<Region>> regions_;
+    std::vector<std::pair<std::string, std::shared_ptr<Script>>> sceneScripts_;  // behaviours, then the scene script
+    std::unique_ptr<PhysicsWorld> world_;
+    std::vector<Layer::Picture> hud_;
+    std::vector<Queued> nextScene_;
+    Actor* lastCreated_ = nullptr;
+    std::uint64_t creationCounter_ = 0;
+    bool listsDirty_ = false;
+
+    std::vector<std::shared_ptr<SceneUpdate>> sceneUpdates_;
+    std::vector<std::shared_ptr<SceneDraw>> sceneDraws_;
+    std::vector<std::shared_ptr<PairListener>> pairListeners_;
+    std::vector<std::shared_ptr<KeyStateListener>> keyListeners_;
+    std::vector<std::shared_ptr<AnyKeyListener>> anyKeyPressed_, anyKeyReleased_;
+    std::vector<std::shared_ptr<MouseListener>> mousePressed_, mouseReleased_;
+
+    std::vector<Timer> timers_;
+    std::vector<std::uint32_t> freeTimers_;
+    std::priority_queue<TimerKey, std::vector<TimerKey>, std::greater<TimerKey>> timerHeap_;
+    std::uint64_t timerSeq_ = 0;
+
+    std::vector<Contact> contacts_;
+    TransitionState transition_;
+    Shake shake_;
+    std::array<Channel, 32> channels_{};
+    std::mt19937 rng_{12345};
+    double carryMs_ = 0;
+    std::uint64_t steps_ = 0;
+    bool inStep_ = false;
+    bool exitRequested_ = false;
+};
+
+}  // namespace tarvex
