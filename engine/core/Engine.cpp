@@ -44,7 +44,8 @@ bool isSafeWebAddress(const std::string& url) {
     else return false;
     size_t hostEnd = url.find_first_of("/?#", hostStart);
     std::string host = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
-    if (host.empty() || host.find('@') != std::string::npos) return false;
+    // A port alone (":8080") names no host.
+    if (host.empty() || host.front() == ':' || host.find('@') != std::string::npos) return false;
     for (unsigned char c : host)
         if (!(std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']')) return false;
     return true;
@@ -251,11 +252,15 @@ bool Engine::memberOfKey(const Actor* a, int key) const {
 }
 
 void Engine::phaseActors() {
-    size_t n = actors_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Actor* a = actors_[i];
-        if (a->recycled) continue;
-        unsigned life = a->life_;
+    // The turns of this step, taken before the first: a listener may recycle an
+    // actor that the pool then hands out again, which moves it within actors_.
+    turns_.clear();
+    for (Actor* a : actors_)
+        if (!a->recycled) turns_.emplace_back(a, a->life_);
+    for (size_t i = 0; i < turns_.size(); ++i) {
+        Actor* a = turns_[i].first;
+        const unsigned life = turns_[i].second;
+        if (a->recycled || a->life_ != life) continue;
         auto gone = [&] { return a->recycled || a->life_ != life; };
         auto liveFor = [&](const Actor::ListenerBase& l) {
             return l.life == life && (!l.owner || l.owner->enabled());

@@ -321,6 +321,7 @@ private:
     std::uint64_t timerSeq_ = 0;
 
     std::vector<Contact> contacts_;
+    std::vector<std::pair<Actor*, unsigned>> turns_;  // the actor phase's actors and their lives
     TransitionState transition_;
     Shake shake_;
     std::array<Channel, 32> channels_{};

@@ -1,0 +1,190 @@
+// The cost of one physics step in a busy arena: 2 fighters, 20 walking monsters and
+// 30 continuous-collision bullets bouncing around a closed 26 x 18 tile map with
+// ledges, with the game's group pairs. Measured on the world alone, and as a whole
+// engine step (physics plus turning the contacts into collision events).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Actor.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Box2DPhysics.h"
+
+namespace tarvex {
+namespace {
+
+enum Group { Terrain = 1, P1 = 4, P2 = 5, P1Shots = 6, P2Shots = 7, Monsters = 18 };
+enum Type { Fighter1 = 0, Fighter2 = 1, Monster = 2, Shot1 = 3, Shot2 = 4 };
+
+class ArenaData : public GameDataSource {
+public:
+    ArenaData() {
+        def.groups = {{Terrain, "Terrain"}, {P1, "P1"}, {P2, "P2"}, {P1Shots, "P1 Shots"}, {P2Shots, "P2 Shots"},
+                      {Monsters, "Monsters"}};
+        def.collisions = {{P1, Terrain, true},         {P2, Terrain, true},         {P1, P2Shots, false},
+                          {P2, P1Shots, false},        {P1, Monsters, true},        {P2, Monsters, true},
+                          {P1Shots, Monsters, false},  {P2Shots, Monsters, false},  {P1Shots, Terrain, true},
+                          {P2Shots, Terrain, true},    {Monsters, Terrain, true}};
+        TilesetDef tiles;
+        tiles.tileCount = 1;
+        tiles.solid = {true};
+        def.tilesets[0] = tiles;
+
+        SpriteDef sprite;
+        sprite.id = 1;
+        auto anim = [](const char* name, int w, int h, ShapeDef shape) {
+            AnimationDef a;
+            a.id = a.name = name;
+            a.width = w;
+            a.height = h;
+            a.durationsMs = {100};
+            a.shape = shape;
+            return a;
+        };
+        auto box = [](double x, double y, double w, double h) {
+            ShapeDef s;
+            s.x = x;
+            s.y = y;
+            s.width = w;
+            s.height = h;
+            return s;
+        };
+        sprite.animations = {anim("Fighter", 32, 40, box(2, 0, 28, 40)), anim("Monster", 32, 32, box(0, 0, 32, 32)),
+                             anim("Shot", 4, 2, box(0, 0, 4, 2))};
+        def.sprites[1] = sprite;
+
+        auto type = [&](int id, int group, const char* animation, auto&& tune) {
+            ActorTypeDef t;
+            t.id = id;
+            t.name = animation;
+            t.spriteId = 1;
+            t.groupId = group;
+            t.defaultAnimation = animation;
+            t.body.kind = BodyDef::Kind::Dynamic;
+            tune(t.body);
+            def.actorTypes[id] = t;
+        };
+        auto fighter = [](BodyDef& b) { b.density = 0.052; };
+        auto shot = [](BodyDef& b) {
+            b.gravity = false;
+            b.bullet = true;
+            b.restitution = 1;  // they bounce around the closed arena for ever
+        };
+        type(Fighter1, P1, "Fighter", fighter);
+        type(Fighter2, P2, "Fighter", fighter);
+        type(Monster, Monsters, "Monster", [](BodyDef&) {});
+        type(Shot1, P1Shots, "Shot", shot);
+        type(Shot2, P2Shots, "Shot", shot);
+
+        scene = std::make_shared<SceneDef>();
+        scene->name = "Arena";
+        scene->gravityY = 40;
+        scene->layers = {LayerDef{0, "Front", {}}};
+        TileLayerDef t;
+        t.columns = 26;
+        t.rows = 18;
+        t.cells.assign(26 * 18, -1);
+        auto set = [&](int c, int r) { t.cells[static_cast<size_t>(r * 26 + c)] = 0; };
+        for (int c = 0; c < 26; ++c) {
+            set(c, 0);
+            set(c, 17);
+        }
+        for (int r = 0; r < 18; ++r) {
+            set(0, r);
+            set(25, r);
+        }
+        for (int c = 3; c <= 9; ++c) set(c, 12);
+        for (int c = 16; c <= 22; ++c) set(c, 12);
+        for (int c = 9; c <= 16; ++c) set(c, 7);
+        scene->tileLayers = {t};
+
+        int id = 0;
+        auto place = [&](int typeId, double x, double y) {
+            SceneActorDef a;
+            a.sceneActorId = id++;
+            a.typeId = typeId;
+            a.x = x;
+            a.y = y;
+            scene->actors.push_back(a);
+        };
+        place(Fighter1, 100, 544 - 40);
+        place(Fighter2, 700, 544 - 40);
+        for (int i = 0; i < 20; ++i) {
+            // on the floor, the two ledges and the top ledge
+            double y = i < 8 ? 544 - 32 : i < 16 ? 384 - 32 : 224 - 32;
+            double x = i < 8 ? 60 + 90 * i : i < 12 ? 100 + 40 * (i - 8) : i < 16 ? 520 + 40 * (i - 12) : 300 + 60 * (i - 16);
+            place(Monster, x, y);
+        }
+        for (int i = 0; i < 30; ++i) place(i % 2 ? Shot2 : Shot1, 60 + 24 * i, 60 + 13 * (i % 7) * 5);
+    }
+    const GameDef& game() const override { return def; }
+    std::shared_ptr<const SceneDef> loadScene(int) override { return scene; }
+
+    GameDef def;
+    std::shared_ptr<SceneDef> scene;
+};
+
+struct Arena {
+    Arena() : engine(data, devices()) {
+        Log::setSink([](const std::string&) {});
+        engine.start(0);
+        for (Actor* a : engine.actors()) {
+            int type = a->getType()->ID();
+            if (type == Monster) a->setXVelocity(a->getID() % 2 ? 5 : -7);
+            if (type == Shot1 || type == Shot2) {
+                a->setXVelocity(a->getID() % 2 ? 40 : -40);
+                a->setYVelocity((a->getID() % 5) * 6 - 12);
+            }
+        }
+    }
+    EngineDevices devices() {
+        EngineDevices d;
+        d.physics = &factory;
+        return d;
+    }
+    // What a monster's script does: turn when a wall stopped it.
+    void walk() {
+        for (Actor* a : engine.actors())
+            if (a->getType()->ID() == Monster && a->getXVelocity() == 0) a->setXVelocity(a->getID() % 2 ? -5 : 7);
+    }
+    ArenaData data;
+    Box2DPhysicsFactory factory;
+    Engine engine;
+};
+
+void BM_PhysicsStep(benchmark::State& state) {
+    Arena arena;
+    PhysicsWorld* world = arena.engine.physicsWorld();
+    std::vector<Contact> contacts;
+    for (int i = 0; i < 200; ++i) world->step(0.01, contacts);  // let everything settle
+    std::size_t total = 0;
+    for (auto _ : state) {
+        arena.walk();
+        world->step(0.01, contacts);
+        total += contacts.size();
+        benchmark::DoNotOptimize(contacts.data());
+    }
+    state.counters["contacts"] = benchmark::Counter(static_cast<double>(total) / static_cast<double>(state.iterations()));
+    state.counters["bodies"] = static_cast<double>(arena.engine.actors().size());
+}
+BENCHMARK(BM_PhysicsStep);
+
+void BM_EngineStepWithPhysics(benchmark::State& state) {
+    Arena arena;
+    for (int i = 0; i < 200; ++i) arena.engine.step();
+    for (auto _ : state) {
+        arena.walk();
+        arena.engine.step();
+    }
+}
+BENCHMARK(BM_EngineStepWithPhysics);
+
+}  // namespace
+}  // namespace tarvex
+
+BENCHMARK_MAIN();

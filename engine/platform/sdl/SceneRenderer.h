@@ -1,0 +1,106 @@
+#pragma once
+// Draws the engine's current scene into a picture of the game screen's size.
+//
+// Order, back to front: the scene colour; then each layer from the back: its
+// backgrounds, its tiles and the pictures attached to it, its actors in creation
+// order; then the HUD pictures; then what the drawing listeners drew. Screen
+// shake moves the whole picture; a fade or crossfade is laid over it last.
+//
+// A layer's tiles and attached pictures never move, so they are drawn once into
+// the layer's own canvas, each picture as it arrives; a frame only copies the
+// parts of the canvas that hold something. The HUD pictures work the same way.
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/Drawing.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Types.h"
+
+namespace tarvex {
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, int width, int height);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // False when the render targets could not be made (the message is logged).
+    bool ok() const { return scene_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void draw(Engine& engine);
+    // The finished picture of the last draw.
+    SDL_Texture* picture() const { return output_; }
+    // Keeps a copy of the last picture; a crossfade starts from it.
+    void snapshot();
+    // Reads the last picture back: width x height pixels, ARGB, row by row.
+    bool readPixels(std::vector<std::uint32_t>& argb);
+    // Writes the last picture as a PNG file; false with `error` set on failure.
+    bool savePng(const std::string& path, std::string& error);
+    // Forgets every canvas, as when a new engine takes over.
+    void forget();
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    std::uint64_t id() const { return id_; }
+    // The texture to draw `image` with (tinted when `tint` is given), or nothing.
+    SDL_Texture* textureOf(const Image* image, const TintFilter* tint = nullptr);
+
+private:
+    struct Canvas {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        // What the canvas shows.
+        const void* owner = nullptr;  // the layer (or the engine, for the HUD)
+        const SceneDef* scene = nullptr;
+        int sceneId = -1;
+        std::shared_ptr<BitmapData> first;  // the first picture drawn, kept so its address stays its own
+        size_t drawn = 0;
+        bool tiles = false;
+        // 32 x 32 pixel cells that hold something.
+        int cols = 0, rows = 0;
+        std::vector<std::uint8_t> used;
+        bool empty = true;
+    };
+    static constexpr int kCell = 32;
+
+    void updateCanvas(Engine& engine, Canvas& c, const void* owner, const Layer* layer,
+                      const std::vector<Layer::Picture>& pictures, int w, int h);
+    bool resetCanvas(Canvas& c, int w, int h);
+    void markCells(Canvas& c, double x, double y, double w, double h);
+    void copyCanvas(const Canvas& c, double dx, double dy);
+    void drawPicture(const BitmapData& pic, double x, double y);
+    void drawActor(Engine& engine, const Actor& actor);
+    void drawCommands(const G& g);
+    void drawText(const DrawCommand& c);
+    void drawRectOutline(const DrawCommand& c);
+    void drawStroke(const std::vector<std::pair<double, double>>& points, bool closed, std::uint32_t colour,
+                    double alpha, double size);
+    void drawTransition(Engine& engine);
+    void setColour(std::uint32_t rgb, double alpha);
+
+    SDL_Renderer* renderer_;
+    std::uint64_t id_;
+    int width_, height_;
+    SDL_Texture* scene_ = nullptr;     // the scene as drawn
+    SDL_Texture* shaken_ = nullptr;    // the scene moved by the shake
+    SDL_Texture* snapshot_ = nullptr;  // a picture of the old scene
+    SDL_Texture* scratch_ = nullptr;   // see-through outlines are drawn here first
+    SDL_Texture* output_ = nullptr;
+    bool haveSnapshot_ = false;
+    std::vector<Canvas> layerCanvases_;
+    Canvas hud_;
+    std::vector<std::vector<const Actor*>> byLayer_;
+    std::vector<SDL_Vertex> vertices_;
+    G g_;
+    std::minstd_rand shakeRandom_{20240229u};
+};
+
+}  // namespace tarvex

@@ -1,0 +1,272 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+
+namespace tarvex {
+namespace {
+constexpr unsigned kFlagFullScreen = 0x01, kFlagBorderless = 0x02, kFlagResizable = 0x04, kFlagVsync = 0x10;
+}
+
+SdlPlatform::SdlPlatform() : SdlPlatform(Options{}) {}
+
+SdlPlatform::SdlPlatform(Options options) : options_(options) {
+    // Pictures are never smoothed, whatever they are drawn with.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    Uint32 base = options_.offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO;
+    if (SDL_InitSubSystem(base) != 0) {
+        Log::error(std::string("SDL could not start: ") + SDL_GetError());
+        return;
+    }
+    sdlReady_ = true;
+    // Without game controller support the game still runs on the keyboard.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::warn(std::string("Game controllers are not available: ") + SDL_GetError());
+}
+
+SdlPlatform::~SdlPlatform() {
+    closeWindow();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (sdlReady_) SDL_QuitSubSystem(options_.offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO);
+}
+
+bool SdlPlatform::createWindow(const WindowRequest& request) {
+    if (!sdlReady_) return false;
+    if (renderer_) return true;
+    width_ = request.width > 0 ? request.width : 832;
+    height_ = request.height > 0 ? request.height : 576;
+    if (options_.offscreen) {
+        memory_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = memory_ ? SDL_CreateSoftwareRenderer(memory_) : nullptr;
+        if (!renderer_) {
+            Log::error(std::string("Could not make the software renderer: ") + SDL_GetError());
+            closeWindow();
+            return false;
+        }
+    } else {
+        Uint32 flags = SDL_WINDOW_SHOWN;
+        if (request.flags & kFlagBorderless) flags |= SDL_WINDOW_BORDERLESS;
+        if (request.flags & kFlagResizable) flags |= SDL_WINDOW_RESIZABLE;
+        window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                                   height_, flags);
+        if (!window_) {
+            Log::error(std::string("Could not open the game's window: ") + SDL_GetError());
+            return false;
+        }
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (request.flags & kFlagVsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            Log::error(std::string("Could not draw into the game's window: ") + SDL_GetError());
+            closeWindow();
+            return false;
+        }
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        SDL_StopTextInput();  // keys only: no text input or input-method window
+    }
+    scene_ = std::make_unique<SceneRenderer>(renderer_, width_, height_);
+    if (!scene_->ok()) {
+        closeWindow();
+        return false;
+    }
+    if (window_) {
+        SDL_SetRenderDrawColor(renderer_, (request.background >> 16) & 0xFF, (request.background >> 8) & 0xFF,
+                               request.background & 0xFF, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+    }
+    if (options_.audio) audio_.open();
+    quit_ = false;
+    nextFrameMs_ = nowMs();
+    if (request.flags & kFlagFullScreen) setFullScreen(true);
+    return true;
+}
+
+void SdlPlatform::setFullScreen(bool on) {
+    fullScreen_ = on;
+    if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::warn(std::string("Could not switch full screen: ") + SDL_GetError());
+}
+
+void SdlPlatform::windowToGame(int wx, int wy, int& gx, int& gy) const {
+    int ww = width_, wh = height_;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww <= 0 || wh <= 0) {
+        gx = wx;
+        gy = wy;
+        return;
+    }
+    gx = static_cast<int>(std::floor(static_cast<double>(wx) * width_ / ww));
+    gy = static_cast<int>(std::floor(static_cast<double>(wy) * height_ / wh));
+}
+
+void SdlPlatform::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        return;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) return;  // holding a key is one press
+        int code = gameKeyCode(e.key.keysym.sym, e.key.keysym.scancode);
+        if (code < 0) return;
+        if (e.type == SDL_KEYDOWN) Input::keyDown(code);
+        else Input::keyUp(code);
+        return;
+    }
+    case SDL_MOUSEMOTION: {
+        int x, y;
+        windowToGame(e.motion.x, e.motion.y, x, y);
+        Input::mouseMove(x, y);
+        return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.button != SDL_BUTTON_LEFT) return;
+        int x, y;
+        windowToGame(e.button.x, e.button.y, x, y);
+        Input::mouseMove(x, y);
+        Input::mouseButton(e.type == SDL_MOUSEBUTTONDOWN);
+        return;
+    }
+    default:
+        pads_.handle(e);
+        return;
+    }
+}
+
+bool SdlPlatform::pumpEvents() {
+    if (!sdlReady_) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    audio_.takeFinished(finished_);
+    if (Engine::engine)
+        for (int ch : finished_) Engine::engine->soundFinished(ch);
+    return !quit_;
+}
+
+double SdlPlatform::nowMs() {
+    static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq;
+}
+
+void SdlPlatform::waitForNextFrame(double frameRate) {
+    double now = nowMs();
+    if (frameRate <= 0 || (vsync_ && window_)) {  // presenting already waited for the display
+        nextFrameMs_ = now;
+        return;
+    }
+    double period = 1000.0 / frameRate;
+    nextFrameMs_ += period;
+    if (nextFrameMs_ < now - period) {  // far behind (a slow frame, a stop in a debugger): start afresh
+        nextFrameMs_ = now;
+        return;
+    }
+    while (now < nextFrameMs_) {
+        double left = nextFrameMs_ - now;
+        if (left > 1.5) SDL_Delay(static_cast<Uint32>(left - 1.0));
+        else SDL_Delay(0);
+        now = nowMs();
+    }
+}
+
+void SdlPlatform::drawFrame(Engine& engine) {
+    if (!scene_) return;
+    if (&engine != lastEngine_) {
+        scene_->forget();
+        lastEngine_ = &engine;
+    }
+    scene_->draw(engine);
+    if (window_) present();
+}
+
+void SdlPlatform::present() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // The whole output, each axis with its own factor: full screen stretches
+    // the picture over the display without bars.
+    SDL_Texture* picture = scene_->picture();
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::snapshotScene() {
+    if (scene_) scene_->snapshot();
+}
+
+void SdlPlatform::closeWindow() {
+    audio_.close();
+    pads_.closeAll();
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (memory_) SDL_FreeSurface(memory_);
+    memory_ = nullptr;
+    lastEngine_ = nullptr;
+    quit_ = true;
+}
+
+void SdlPlatform::showFatalError(const std::string& title, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    if (options_.offscreen) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_) != 0)
+        std::fprintf(stderr, "(no message box: %s)\n", SDL_GetError());
+}
+
+void SdlPlatform::openWebPage(const std::string& url) {
+    if (!isSafeWebAddress(url)) {  // the engine checks too; this edge never trusts its caller
+        Log::error("Refused to open the address \"" + url.substr(0, 200) + "\"");
+        return;
+    }
+    // Everything the child needs is made before the fork.
+    std::vector<char> address(url.begin(), url.end());
+    address.push_back('\0');
+    char program[] = "xdg-open";
+    char* argv[] = {program, address.data(), nullptr};
+    pid_t child = ::fork();
+    if (child < 0) {
+        Log::error(std::string("Could not start the web browser: ") + std::strerror(errno));
+        return;
+    }
+    if (child == 0) {
+        // The middle process exits at once, so the browser's process is never
+        // left for this program to reap.
+        pid_t browser = ::fork();
+        if (browser == 0) {
+            int devnull = ::open("/dev/null", O_RDWR);
+            if (devnull >= 0) {
+                ::dup2(devnull, 0);
+                ::dup2(devnull, 1);
+                ::dup2(devnull, 2);
+                if (devnull > 2) ::close(devnull);
+            }
+            ::execvp(program, argv);
+            ::_exit(127);
+        }
+        ::_exit(browser < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Log::error("Could not start the web browser");
+}
+
+}  // namespace tarvex

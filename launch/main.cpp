@@ -1,0 +1,74 @@
+// The program's entry point. It chooses the back end (the SDL window; the
+// headless one only for the test hook of HeadlessRun.h), gives the engine its
+// devices and calls ApplicationMain::main inside one handler: an exception that
+// escapes anything the game does shows a message box titled "Error" with its
+// text and ends the program with exit code -1. A normal end exits with 0.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "engine/core/SaveRecord.h"
+#include "engine/data/XmlGameData.h"
+#include "engine/display/Lib.h"
+#include "engine/display/Universal.h"
+#include "launch/ApplicationMain.h"
+#include "launch/HeadlessRun.h"
+
+#if defined(TARVEX_HAVE_SDL)
+#include "engine/platform/sdl/SdlPlatform.h"
+#endif
+#if defined(TARVEX_HAVE_PHYSICS)
+#include "engine/physics/Box2DPhysics.h"
+#endif
+
+namespace {
+
+using namespace tarvex;
+
+// Both back ends also write the message to standard error.
+[[noreturn]] void fail(Platform* platform, const std::string& text) {
+    if (platform) platform->showFatalError("Error", text);
+    else std::fprintf(stderr, "Error: %s\n", text.c_str());
+    std::exit(-1);
+}
+
+}  // namespace
+
+int main() {
+    std::unique_ptr<Platform> platform;
+    launch::HeadlessRun* headless = nullptr;
+    try {
+#if defined(TARVEX_HAVE_SDL)
+        if (!launch::HeadlessRun::requested()) platform = std::make_unique<SdlPlatform>();
+#endif
+        if (!platform) {
+            auto run = std::make_unique<launch::HeadlessRun>(launch::HeadlessRun::framesRequested());
+            headless = run.get();
+            platform = std::move(run);
+        }
+        Lib::usePlatform(*platform);
+
+        Universal::Setup setup;
+        setup.openData = [] { return std::make_unique<XmlGameData>("assets/data"); };
+#if defined(TARVEX_HAVE_PHYSICS)
+        static Box2DPhysicsFactory physics;
+        setup.physics = &physics;
+#endif
+        static FileSaveStore saves;
+        setup.saves = &saves;
+        Universal::configure(std::move(setup));
+
+        ApplicationMain::main();
+    } catch (const std::exception& e) {
+        fail(platform.get(), e.what());
+    } catch (...) {
+        fail(platform.get(), "an unknown error ended the game");
+    }
+    if (headless)
+        std::printf("tarvex022916: headless run ended in scene %d \"%s\" after %ld frames\n", headless->sceneId,
+                    headless->sceneName.c_str(), Lib::framesRun());
+    return 0;
+}

@@ -1,0 +1,14 @@
+// Player 1's grenade counter.
+
+#include "scripts/actors/GrenadeCounterScript.h"
+
+namespace scripts {
+
+class ActorEvents_248 final : public GrenadeCounterScript {
+public:
+    explicit ActorEvents_248(tarvex::Actor* a) : GrenadeCounterScript(a, "GAmmo") {}
+};
+
+TARVEX_REGISTER_SCRIPT(ActorEvents_248);
+
+}  // namespace scripts

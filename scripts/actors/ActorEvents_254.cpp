@@ -1,0 +1,14 @@
+// Player 2's grenade counter.
+
+#include "scripts/actors/GrenadeCounterScript.h"
+
+namespace scripts {
+
+class ActorEvents_254 final : public GrenadeCounterScript {
+public:
+    explicit ActorEvents_254(tarvex::Actor* a) : GrenadeCounterScript(a, "GAmmo2") {}
+};
+
+TARVEX_REGISTER_SCRIPT(ActorEvents_254);
+
+}  // namespace scripts

@@ -1,0 +1,85 @@
+#pragma once
+// The arena levels' scene script. During a match it
+// - takes a crate a fighter touches, fills that player's bullets to 30 and grenades
+//   to 3, and 5000 ms later brings a crate back at one of the level's return
+//   points, drawn at the pickup (a pickup shortly before the scene ends brings
+//   nothing back: the scene's timers end with it);
+// - slides the two health bars with the players' health every step;
+// - on some levels moves the portraits to the layer "Layer 4".
+// Each level scene is this script with its own layout and order of start-up
+// steps; the endless levels build on it and call the steps themselves.
+
+#include <array>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/core/Script.h"
+
+namespace scripts {
+
+struct CratePoint {
+    double x = 0, y = 0;
+};
+
+struct LevelLayout {
+    std::array<CratePoint, 4> cratePoints{};
+    int cratePointCount = 3;
+    int crateLayerP1 = tarvex::Script::FRONT;  // where a crate taken by player 1 comes back
+    int crateLayerP2 = tarvex::Script::FRONT;
+    int healthBarP1 = -1;  // scene actor ids of the bars
+    int healthBarP2 = -1;
+};
+
+// The levels' layouts.
+namespace levels {
+inline constexpr std::array<CratePoint, 4> kCratePointsA{{{100, 50}, {365, 50}, {640, 50}, {}}};
+inline constexpr std::array<CratePoint, 4> kCratePointsB{{{220, 50}, {365, 50}, {525, 50}, {}}};
+inline constexpr std::array<CratePoint, 4> kCratePointsC{{{60, 50}, {365, 50}, {675, 50}, {}}};
+// Not left to right: the third point lies between the first two.
+inline constexpr std::array<CratePoint, 4> kCratePointsD{{{58, 180}, {322, 180}, {220, 180}, {440, 180}}};
+
+inline constexpr LevelLayout kWaterfall{kCratePointsA, 3, tarvex::Script::MIDDLE, tarvex::Script::FRONT, 20, 21};
+inline constexpr LevelLayout kTomb{kCratePointsA, 3, tarvex::Script::FRONT, tarvex::Script::FRONT, 13, 14};
+inline constexpr LevelLayout kFuture{kCratePointsA, 3, tarvex::Script::FRONT, tarvex::Script::FRONT, 13, 14};
+inline constexpr LevelLayout kPyramid{kCratePointsB, 3, tarvex::Script::FRONT, tarvex::Script::FRONT, 13, 14};
+inline constexpr LevelLayout kCastle{kCratePointsC, 3, tarvex::Script::MIDDLE, tarvex::Script::MIDDLE, 16, 17};
+// Level6 and Level7: four return points and no health bars.
+inline constexpr LevelLayout kBonusArena{kCratePointsD, 4, tarvex::Script::FRONT, tarvex::Script::FRONT, -1, -1};
+}  // namespace levels
+
+class LevelTemplateScript : public tarvex::SceneScript {
+public:
+    enum class Step { PortraitsToLayer4, CratePickupP1, CratePickupP2, HealthBars };
+
+    static constexpr int kCrate = 16;
+    static constexpr int kCrates = 10;
+    static constexpr int kP1Fighters = 4;
+    static constexpr int kP2Fighters = 5;
+    static constexpr int kPortraits = 16;
+    static constexpr double kCrateReturnMs = 5000;
+
+    // The return point drawn at the last pickup (1 to the number of points).
+    double _RandomCount = 0;
+
+    // `initSteps`: what init does, in order.
+    LevelTemplateScript(const LevelLayout& layout, std::initializer_list<Step> initSteps);
+
+    void init() override;
+
+protected:
+    // The start-up steps, for scripts that build on this one.
+    void run(Step step);
+    void addCratePickup(int player);
+    void addHealthBars();
+    void movePortraitsToLayer4();
+
+    const LevelLayout& layout() const { return layout_; }
+
+private:
+    void pickUp(int player, tarvex::Actor* crate);
+
+    LevelLayout layout_;
+    std::vector<Step> initSteps_;
+};
+
+}  // namespace scripts

@@ -1,0 +1,126 @@
+// The order of one logic step, and the frame loop that runs the steps.
+
+#include "Fixture.h"
+
+namespace tarvex::coretest {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class StepOrder : public CoreTest {};
+
+// One listener of every phase, all with something to do in the same step.
+TEST_F(StepOrder, EveryPhaseRunsInItsPlace) {
+    initHooks()["SceneEvents_1"] = [](Script& s) {
+        s.addMousePressedListener([] { note("mouse pressed"); });
+        s.addAnyKeyPressedListener([](const KeyEvent&) { note("any key"); });
+        s.runLater(10, [] { note("timer"); });
+        s.addKeyStateListener(Value("up"), [](bool, bool) { note("key state"); });
+        s.addWhenUpdatedListener(nullptr, [](double) { note("scene update 1"); });
+        s.addWhenUpdatedListener(nullptr, [](double) { note("scene update 2"); });
+        s.addWhenUpdatedListener(Script::getActor(2), [](double) { note("Box update"); });
+        s.addSceneCollisionListener(kPlayers + GROUP_KEY_OFFSET, kCrates + GROUP_KEY_OFFSET,
+                                    [](const Collision&) { note("pair listener"); });
+    };
+    initHooks()["ProbeA"] = [](Script& s) {
+        s.addWhenUpdatedListener(nullptr, [](double) { note("Probe update (First)"); });
+        s.addMouseOverActorListener(nullptr, [](int) { note("Probe mouse over"); });
+        s.addCollisionListener(nullptr, [](const Collision&) { note("Probe collision"); });
+    };
+    initHooks()["ActorEvents_2"] = [](Script& s) {
+        s.addWhenUpdatedListener(nullptr, [](double) { note("Probe update (event script)"); });
+    };
+    start();
+    physics.contacts = {Contact{actor(1), actor(2)}};
+    physics.noteSteps = true;
+    trace().clear();
+
+    Input::keyDown(38);
+    Input::mouseButton(true);
+    engine().step();
+
+    EXPECT_EQ(trace(), (Strings{"mouse pressed", "any key", "timer", "key state", "scene update 1", "scene update 2",
+                                "physics", "Probe mouse over", "Probe collision", "pair listener",
+                                "Probe update (First)", "Probe update (event script)", "Box update"}));
+}
+
+// Mouse, key-state and collision listeners run only in a step that has their event.
+TEST_F(StepOrder, EventListenersRunOnlyWithTheirEvent) {
+    initHooks()["SceneEvents_1"] = [](Script& s) {
+        s.addMousePressedListener([] { note("mouse pressed"); });
+        s.addMouseReleasedListener([] { note("mouse released"); });
+        s.addKeyStateListener(Value("up"), [](bool p, bool r) { note(std::string("key state ") + (p ? "p" : "") + (r ? "r" : "")); });
+        s.addCollisionListener(Script::getActor(2), [](const Collision&) { note("Box collision"); });
+    };
+    start();
+    trace().clear();
+    engine().step();
+    EXPECT_TRUE(trace().empty());
+
+    Input::mouseButton(true);
+    engine().step();
+    engine().step();  // held: no new event
+    Input::mouseButton(false);
+    Input::keyDown(38);
+    engine().step();
+    engine().step();
+    Input::keyUp(38);
+    physics.contacts = {Contact{actor(2), nullptr}};
+    engine().step();
+    EXPECT_EQ(trace(), (Strings{"mouse pressed", "mouse released", "key state p", "key state r", "Box collision"}));
+}
+
+// Actors take their turns in creation order; an actor created during the actor
+// phase takes its first turn in the next step.
+TEST_F(StepOrder, ActorsInCreationOrderNewOnesFromTheNextStep) {
+    start();
+    Script& scene = sceneScript();
+    Actor* late = nullptr;
+    scene.addWhenUpdatedListener(actor(3), [&](double) {
+        note("Mover");
+        if (!late) {
+            late = Script::createRecycledActor(type(kBox), 0, 0, Script::FRONT);
+            scene.addWhenUpdatedListener(late, [](double) { note("late Box"); });
+        }
+    });
+    scene.addWhenUpdatedListener(actor(2), [](double) { note("Box"); });
+    scene.addWhenUpdatedListener(actor(1), [](double) { note("Probe"); });
+    trace().clear();
+    engine().step();
+    engine().step();
+    EXPECT_EQ(trace(), (Strings{"Probe", "Box", "Mover", "Probe", "Box", "Mover", "late Box"}));
+}
+
+// --- the frame loop ------------------------------------------------------------------------
+
+struct FrameCase {
+    double elapsedMs;
+    int steps;  // steps that frame runs
+};
+
+class FrameLoop : public CoreTest, public ::testing::WithParamInterface<std::vector<FrameCase>> {};
+
+TEST_P(FrameLoop, StepsWhileMoreThanTenMillisecondsAreLeft) {
+    start();
+    int frame = 0;
+    for (const FrameCase& f : GetParam()) {
+        EXPECT_EQ(engine().frame(f.elapsedMs), f.steps) << "frame " << frame << " of " << f.elapsedMs << " ms";
+        ++frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Carry, FrameLoop,
+    ::testing::Values(
+        // Exactly 10 ms left is not more than 10: it waits for the next frame.
+        std::vector<FrameCase>{{10, 0}, {10, 1}, {0, 0}, {0.5, 1}},
+        // 65 frames a second: the leftover carries over.
+        std::vector<FrameCase>{{15.5, 1}, {15.5, 2}, {15.5, 1}, {15.5, 2}},
+        // A long frame counts as 200 ms: 19 steps, 10 ms carried.
+        std::vector<FrameCase>{{1000, 19}, {0, 0}, {1, 1}},
+        std::vector<FrameCase>{{5, 0}, {5000, 20}, {0, 0}},
+        // A clock that goes back runs nothing.
+        std::vector<FrameCase>{{-50, 0}, {11, 1}}));
+
+}  // namespace
+}  // namespace tarvex::coretest

@@ -1,0 +1,180 @@
+// The operating-system edge: web addresses, picture files and the audio device.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <SDL_mixer.h>
+
+#include "Fixture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+
+namespace tarvex::testing {
+namespace {
+
+// Collects log lines while alive.
+class LogCapture {
+public:
+    LogCapture() {
+        old_ = Log::setSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~LogCapture() { Log::setSink(old_); }
+    std::vector<std::string> lines;
+
+private:
+    Log::Sink old_;
+};
+
+TEST(WebAddressTest, OnlyPlainWebAddressesReachTheBrowser) {
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://example.org/share?url=https%3A%2F%2Fexample.org&text=Find%20the%20fun%3A", true},
+        {"http://example.org", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://example.org/\nrm -rf ~", false},
+        {"https://example.org/ page", false},
+        {"ftp://example.org/", false},
+        {"https://", false},
+        {"https://user@example.org/", false},
+        {"", false},
+    };
+    auto data = smallGame();
+    std::vector<std::string> opened;
+    EngineDevices devices;
+    devices.openUrl = [&](const std::string& url) { opened.push_back(url); };
+    Engine engine(*data, devices);
+    LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(isSafeWebAddress(c.url), c.opens);
+        opened.clear();
+        engine.openURL(c.url);
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
+    }
+}
+
+TEST(WebAddressTest, TheBrowserIsStartedWithTheAddressAsOneArgumentAndNoShell) {
+    TempFolder folder;
+    // A stand-in for xdg-open that writes down what it was given.
+    const auto bin = folder.path() / "bin";
+    std::filesystem::create_directories(bin);
+    const auto out = folder.path() / "args.txt";
+    writeText(bin / "xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" + out.string() + ".part\"\nmv \"" +
+                                    out.string() + ".part\" \"" + out.string() + "\"\n");
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const char* oldPath = std::getenv("PATH");
+    std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+
+    SdlPlatform platform(SdlPlatform::Options{true, false});
+    const std::string url = "https://example.org/a;touch${IFS}pwned&x=$(touch${IFS}pwned2)";
+    platform.openWebPage(url);
+    platform.openWebPage("file:///etc/passwd");  // refused here too
+    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    setenv("PATH", savedPath.c_str(), 1);
+
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "1|" + url);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "pwned"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "pwned2"));
+}
+
+TEST(PictureFileTest, MissingAndBrokenFilesGiveNothingAndOneLine) {
+    TempFolder folder;
+    writeText("broken.png", "\x89PNG\r\n\x1a\nnot really a picture");
+    writePng("good.png", 3, 2, [](int, int) { return kRed; });
+    SdlPlatform platform(SdlPlatform::Options{true, false});
+    ImageLoader* loader = platform.images();
+    LogCapture log;
+
+    EXPECT_EQ(loader->loadImage("assets/graphics/1x/sprite-9-0.png"), nullptr);
+    EXPECT_EQ(loader->loadImage("assets/graphics/1x/sprite-9-0.png"), nullptr);
+    EXPECT_EQ(loader->loadImage("broken.png"), nullptr);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "Missing asset: assets/graphics/1x/sprite-9-0.png");
+    EXPECT_NE(log.lines[1].find("broken.png"), std::string::npos);
+
+    auto good = loader->loadImage("good.png");
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->width, 3);
+    EXPECT_EQ(good->height, 2);
+}
+
+// Sound through the (dummy) audio device ------------------------------------------------------------
+
+void writeWav(const std::filesystem::path& file, int milliseconds) {
+    const int rate = 22050, samples = rate * milliseconds / 1000;
+    std::vector<char> bytes;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(v >> (8 * i))); };
+    auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) bytes.push_back(static_cast<char>(v >> (8 * i))); };
+    auto tag = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    tag("RIFF"); u32(36 + samples * 2); tag("WAVE");
+    tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    tag("data"); u32(samples * 2);
+    for (int i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i % 50) * 200));
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(SoundTest, ChannelsPlayReplaceLoopAndReportTheirEnd) {
+    TempFolder folder;
+    writeWav("assets/sfx/sound-1.wav", 30);
+    writeWav("assets/sfx/sound-2.wav", 3000);
+    auto data = smallGame();
+    data->def.sounds[1] = SoundDef{1, "Short", "sfx", "wav"};
+    data->def.sounds[2] = SoundDef{2, "Long", "sfx", "wav"};
+    data->def.sounds[3] = SoundDef{3, "Absent", "sfx", "ogg"};
+    SdlPlatform platform(SdlPlatform::Options{true, true});
+    ASSERT_TRUE(platform.createWindow(WindowRequest{}));
+    if (!platform.sdlAudio().isOpen()) GTEST_SKIP() << "no audio device here";
+    EngineDevices devices;
+    devices.audio = platform.audio();
+    Engine engine(*data, devices);
+    LogCapture log;
+
+    engine.setChannelVolume(0.5, 4);
+    EXPECT_EQ(Mix_Volume(4, -1), 64);
+    engine.playSound(engine.sound(2), 4, false);
+    engine.playSound(engine.sound(2), 4, false);  // replaces: the first one's end is not the channel's end
+    engine.playSound(engine.sound(1), 9, true);
+    engine.playSound(engine.sound(1), 3, false);
+    engine.playSound(engine.sound(3), 5, false);
+    EXPECT_EQ(Mix_Volume(4, -1), 64);  // the channel's volume holds for the new sound
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        platform.pumpEvents();
+        ended = !engine.channels()[3].playing;
+    }
+    EXPECT_TRUE(ended);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    platform.pumpEvents();
+    EXPECT_TRUE(engine.channels()[4].playing);
+    EXPECT_TRUE(engine.channels()[9].playing);  // loops until stopped
+    EXPECT_EQ(Mix_Playing(9), 1);
+    EXPECT_EQ(Mix_Playing(4), 1);
+    engine.stopAllSounds();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Missing asset: assets/sfx/sound-3.ogg");
+}
+
+}  // namespace
+}  // namespace tarvex::testing

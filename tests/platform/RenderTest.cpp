@@ -1,0 +1,270 @@
+// The scene renderer on the software renderer, read back pixel by pixel.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+
+namespace tarvex::testing {
+namespace {
+
+std::string hex(std::uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%06X", v & 0xFFFFFF);
+    return buf;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Input::reset();
+        writeSmallGameArt();
+        data = smallGame();
+        platform = std::make_unique<SdlPlatform>(SdlPlatform::Options{true, false});
+        ASSERT_TRUE(platform->createWindow(WindowRequest{}));
+        EngineDevices devices;
+        devices.images = platform->images();
+        devices.beforeSceneChange = [this] { platform->snapshotScene(); };
+        engine = std::make_unique<Engine>(*data, devices);
+        engine->start(0);
+    }
+    void TearDown() override {
+        engine.reset();
+        platform.reset();
+    }
+
+    // Draws a frame and returns the pixel at x, y.
+    std::uint32_t drawAndRead(int x, int y) {
+        draw();
+        return at(x, y);
+    }
+    void draw() {
+        platform->drawFrame(*engine);
+        ASSERT_TRUE(platform->sceneRenderer()->readPixels(pixels));
+    }
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * 832 + x)] | 0xFF000000u; }
+    Actor* block() const { return engine->sceneActor(1); }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) engine->step();
+    }
+
+    TempFolder folder;
+    std::unique_ptr<MemoryData> data;
+    std::unique_ptr<SdlPlatform> platform;
+    std::unique_ptr<Engine> engine;
+    std::vector<std::uint32_t> pixels;
+};
+
+TEST_F(RenderTest, SpriteDrawingFollowsTheActorsState) {
+    struct Probe {
+        int x, y;
+        std::uint32_t colour;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Actor&)> change;
+        std::vector<Probe> probes;
+    };
+    const std::uint32_t quarterBlue = mix(kRed, kBlue, 0.25);
+    const std::vector<Case> cases = {
+        {"frame 0, see-through pixel shows the layer below",
+         [](Actor&) {},
+         {{103, 103, kRed}, {107, 107, kRed}, {100, 100, kGrey}, {108, 103, kGrey}, {99, 103, kGrey}}},
+        {"frame 1", [](Actor& a) { a.setCurrentFrame(1); }, {{103, 103, kGreen}, {100, 100, kGreen}, {108, 103, kGrey}}},
+        {"tint moves colours a quarter of the way to blue and keeps alpha",
+         [](Actor& a) { a.setFilter({TintFilter{0x0000FF, 0.25}}); },
+         {{103, 103, quarterBlue}, {100, 100, kGrey}}},
+        {"grown to twice its size about its centre",
+         [](Actor& a) { a.growTo(2, 2, 0); },
+         {{98, 98, kRed}, {111, 111, kRed}, {97, 97, kGrey}, {95, 104, kGrey}, {112, 104, kGrey}}},
+        {"mostly transparent", [](Actor& a) { a.setAlpha(0.25); }, {{103, 103, mix(kGrey, kRed, 0.25)}}},
+        {"turned half a turn about its centre",
+         [](Actor& a) { a.setAngle(std::acos(-1.0)); },
+         {{100, 100, kRed}, {107, 107, kGrey}, {103, 103, kRed}}},
+        {"drawing disabled", [](Actor& a) { a.disableActorDrawing(); }, {{103, 103, kGrey}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->switchScene(0, nullptr, nullptr);
+        engine->step();  // a fresh copy of the scene
+        ASSERT_NE(block(), nullptr);
+        c.change(*block());
+        draw();
+        for (const auto& p : c.probes)
+            EXPECT_TRUE(near(at(p.x, p.y), p.colour))
+                << "at " << p.x << "," << p.y << ": " << hex(at(p.x, p.y)) << ", expected " << hex(p.colour);
+    }
+}
+
+TEST_F(RenderTest, TilesComeFromTheTilesetStripAtTheirCells) {
+    draw();
+    EXPECT_EQ(at(64, 320), kBlue);
+    EXPECT_EQ(at(95, 351), kBlue);
+    EXPECT_EQ(at(96, 320), kYellow);
+    EXPECT_EQ(at(127, 351), kYellow);
+    EXPECT_EQ(at(128, 330), kGrey);
+    EXPECT_EQ(at(70, 319), kGrey);
+}
+
+TEST_F(RenderTest, BitmapTextIsPlacedGlyphByGlyphAsWideAsItsMeasuredWidth) {
+    auto font = engine->font(12);
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(font->getTextWidth("AB"), 14);
+    engine->addDrawListener(nullptr, nullptr, [&](G& g, double, double) {
+        g.setFont(font);
+        g.drawString("AB", 200, 300);
+        g.alpha = 0.5;
+        g.drawString("A", 200, 400);
+    });
+    draw();
+    // Row 304 crosses both letters: 'A' ink 200-204, a gap at 205, 'B' ink 206-212.
+    std::string row;
+    for (int x = 198; x <= 215; ++x) row += at(x, 304) == kWhite ? '#' : '.';
+    EXPECT_EQ(row, "..#####.#######...");
+    EXPECT_EQ(at(202, 300), kGrey);  // yoffset 1: the first ink row is 301
+    EXPECT_EQ(at(202, 301), kWhite);
+    EXPECT_TRUE(near(at(202, 404), mix(kGrey, kWhite, 0.5)));
+}
+
+TEST_F(RenderTest, SeeThroughOutlinesAreEvenAtCornersAndJoins) {
+    engine->addDrawListener(nullptr, nullptr, [](G& g, double, double) {
+        g.strokeColor = 0xFFFFFF;
+        g.alpha = 0.5;
+        g.strokeSize = 4;
+        g.drawRect(300, 200, 100, 50);
+        g.strokeSize = 5;
+        g.beginDrawPolygon();
+        g.addPointToPolygon(350, 480);
+        g.addPointToPolygon(410, 435);
+        g.addPointToPolygon(470, 480);
+        g.addPointToPolygon(410, 520);
+        g.endDrawingPolygon();
+    });
+    draw();
+    const std::uint32_t half = mix(kGrey, kWhite, 0.5);
+    // The rectangle's stroke is centred on its edge: x 298-301 on the left side.
+    EXPECT_TRUE(near(at(299, 199), half)) << hex(at(299, 199));
+    EXPECT_TRUE(near(at(350, 199), half));
+    EXPECT_TRUE(near(at(401, 251), half));
+    EXPECT_TRUE(near(at(298, 225), half));
+    EXPECT_EQ(at(296, 225), kGrey);
+    EXPECT_EQ(at(350, 225), kGrey);
+    // The polygon is closed and its corners are no darker than its sides.
+    EXPECT_TRUE(near(at(350, 480), half)) << hex(at(350, 480));
+    EXPECT_TRUE(near(at(410, 520), half)) << hex(at(410, 520));
+    EXPECT_TRUE(near(at(380, 500), half)) << hex(at(380, 500));  // on the closing side
+    EXPECT_EQ(at(410, 478), kGrey);
+}
+
+TEST_F(RenderTest, FadesLayTheirColourOverThePictureByProgress) {
+    engine->switchScene(1, Script::createFadeOut(0.1, 0xFFFFFF), Script::createFadeIn(0.1, 0xFFFFFF));
+    steps(3);
+    ASSERT_EQ(engine->transition().phase, Engine::TransitionState::Phase::Leaving);
+    double p = engine->transition().progress();
+    ASSERT_LT(p, 0.4);
+    EXPECT_TRUE(near(drawAndRead(500, 500), mix(kGrey, kWhite, p))) << hex(at(500, 500));
+    EXPECT_TRUE(near(at(103, 103), mix(kRed, kWhite, p)));
+
+    while (engine->currentSceneId() != 1) engine->step();
+    steps(3);
+    ASSERT_EQ(engine->transition().phase, Engine::TransitionState::Phase::Entering);
+    p = engine->transition().progress();
+    EXPECT_TRUE(near(drawAndRead(500, 500), mix(0xFF000000 | kBetaColour, kWhite, 1 - p))) << hex(at(500, 500));
+    while (engine->isTransitioning()) engine->step();
+    EXPECT_EQ(drawAndRead(500, 500), 0xFF000000 | kBetaColour);
+}
+
+TEST_F(RenderTest, CrossfadeFadesThePictureOfTheOldSceneAway) {
+    draw();  // the old scene's last picture: the red block over grey
+    engine->switchScene(1, nullptr, Script::createCrossfadeTransition(0.1));
+    engine->step();
+    ASSERT_EQ(engine->currentSceneId(), 1);
+    steps(2);
+    double p = engine->transition().progress();
+    ASSERT_GT(p, 0.1);
+    ASSERT_LT(p, 0.4);
+    const std::uint32_t beta = 0xFF000000 | kBetaColour;
+    EXPECT_TRUE(near(drawAndRead(103, 103), mix(beta, kRed, 1 - p))) << hex(at(103, 103));
+    EXPECT_TRUE(near(at(500, 500), mix(beta, kGrey, 1 - p)));
+}
+
+TEST_F(RenderTest, AttachedPicturesStayDrawnAndEndWithTheirScene) {
+    auto picture = engine->imageForActor(block());
+    ASSERT_NE(picture, nullptr);
+    // A thousand on the back layer, in a grid from 200,20; then one more after a frame.
+    for (int i = 0; i < 1000; ++i)
+        engine->attachToLayer(picture, 0, "0", 200 + (i % 50) * 10, 20 + (i / 50) * 10);
+    draw();
+    EXPECT_EQ(at(203, 23), kRed);
+    EXPECT_EQ(at(200, 20), kGrey);  // its see-through pixel
+    EXPECT_EQ(at(693, 213), kRed);  // the last of the grid
+    EXPECT_EQ(at(64, 320), kBlue);  // the layer's tiles stay beneath
+    engine->attachToLayer(picture, 0, "0", 600, 400);
+    engine->attachToHUD(picture, 700, 500);
+    draw();
+    EXPECT_EQ(at(603, 403), kRed);
+    EXPECT_EQ(at(203, 23), kRed);
+    EXPECT_EQ(at(703, 503), kRed);
+    // Pictures on the back layer are under the front layer's actor.
+    engine->attachToLayer(picture, 0, "0", 100, 100);
+    block()->setCurrentFrame(1);
+    EXPECT_EQ(drawAndRead(103, 103), kGreen);
+
+    engine->switchScene(0, nullptr, nullptr);
+    engine->step();
+    draw();
+    EXPECT_EQ(at(203, 23), kGrey);
+    EXPECT_EQ(at(603, 403), kGrey);
+    EXPECT_EQ(at(703, 503), kGrey);
+    EXPECT_EQ(at(64, 320), kBlue);
+    EXPECT_EQ(at(103, 103), kRed);
+}
+
+TEST_F(RenderTest, ShakeMovesThePictureWithinItsIntensityAndThenStops) {
+    engine->startShaking(0.01, 0.1);
+    int moved = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        draw();
+        // The block's red pixels: its left column and top row each lack only the
+        // see-through corner, so their least x and y are where it was drawn.
+        int minX = 1000, minY = 1000;
+        for (int y = 85; y <= 125; ++y)
+            for (int x = 85; x <= 125; ++x)
+                if (at(x, y) == kRed) minX = std::min(minX, x), minY = std::min(minY, y);
+        ASSERT_LT(minX, 1000);
+        int dx = minX - 100, dy = minY - 100;
+        EXPECT_LE(std::abs(dx), 9);
+        EXPECT_LE(std::abs(dy), 6);
+        moved += (dx != 0 || dy != 0);
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_DOUBLE_EQ(block()->getX(), 100);  // the picture moves, not the scene
+    steps(10);
+    EXPECT_EQ(drawAndRead(103, 103), kRed);
+    EXPECT_EQ(at(100, 100), kGrey);
+    EXPECT_EQ(at(101, 100), kRed);
+}
+
+TEST_F(RenderTest, PicturesSaveAsPng) {
+    draw();
+    std::string error;
+    ASSERT_TRUE(platform->sceneRenderer()->savePng("shot.png", error)) << error;
+    SDL_Surface* s = IMG_Load("shot.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 832);
+    EXPECT_EQ(s->h, 576);
+    SDL_FreeSurface(s);
+    EXPECT_FALSE(platform->sceneRenderer()->savePng("no-such-folder/shot.png", error));
+}
+
+}  // namespace
+}  // namespace tarvex::testing
