@@ -73,6 +73,7 @@ public:
     // unknown name keeps the current animation.
     void setAnimation(const std::string& name);
     void setAnimation(const Value& name);
+    void setAnimation(const char* name) { setAnimation(std::string(name ? name : "")); }
     std::string getAnimation() const { return animation_ ? animation_->name : std::string(); }
     const AnimationDef* currentAnimation() const { return animation_; }
     int getCurrentFrame() const { return frame_; }

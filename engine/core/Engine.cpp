@@ -206,18 +206,17 @@ void Engine::phaseScene() {
 
 void Engine::phasePhysics() {
     contacts_.clear();
-    if (world_) {
-        world_->step(kStepMs / 1000.0, contacts_);
-    } else {
-        // Without a physics world actors move by their velocity and touch nothing.
-        for (Actor* a : actors_) {
-            if (a->recycled) continue;
-            a->x_ += a->vx_ * 10.0 * kStepMs / 1000.0;
-            a->y_ += a->vy_ * 10.0 * kStepMs / 1000.0;
-            a->angle_ += a->angularVelocity_ * kStepMs / 1000.0;
-            a->physics.dirty = 0;
-            a->physics.impulseX = a->physics.impulseY = 0;
-        }
+    if (world_) world_->step(kStepMs / 1000.0, contacts_);
+    // Actors without a body (all of them when there is no physics world) move by
+    // their velocity and touch nothing.
+    for (Actor* a : actors_) {
+        if (a->recycled) continue;
+        if (world_ && a->type_->def().body.kind != BodyDef::Kind::None) continue;
+        a->x_ += a->vx_ * 10.0 * kStepMs / 1000.0;
+        a->y_ += a->vy_ * 10.0 * kStepMs / 1000.0;
+        a->angle_ += a->angularVelocity_ * kStepMs / 1000.0;
+        a->physics.dirty = 0;
+        a->physics.impulseX = a->physics.impulseY = 0;
     }
     for (Actor* a : actors_) a->events_.clear();
     for (const Contact& c : contacts_) {
@@ -285,7 +284,9 @@ void Engine::phaseActors() {
 
         // Collision events: the actor's own listeners, then the scene-wide pairs.
         if (!a->events_.empty()) {
-            std::vector<Collision> events;
+            // Swapped with a scratch list, so the buffers are reused from step to step.
+            std::vector<Collision>& events = eventScratch_;
+            events.clear();
             events.swap(a->events_);
             for (const Collision& e : events) {
                 size_t m = a->collisionListeners_.size();
@@ -511,8 +512,12 @@ void Engine::loadScene(int id) {
         created.emplace_back(a, nullptr);
     }
     for (auto& [a, placed] : created) attachScripts(a, placed);
-    for (auto& [a, placed] : created) {
-        if (a->recycled) continue;
+    // An actor recycled by an earlier one's start (and perhaps reused since) is not started here.
+    std::vector<unsigned> lives;
+    for (auto& [a, placed] : created) lives.push_back(a->life_);
+    for (size_t i = 0; i < created.size(); ++i) {
+        auto [a, placed] = created[i];
+        if (a->recycled || a->life_ != lives[i]) continue;
         initActor(a, placed);
     }
 

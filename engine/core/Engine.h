@@ -321,6 +321,7 @@ private:
     std::uint64_t timerSeq_ = 0;
 
     std::vector<Contact> contacts_;
+    std::vector<Collision> eventScratch_;
     std::vector<std::pair<Actor*, unsigned>> turns_;  // the actor phase's actors and their lives
     TransitionState transition_;
     Shake shake_;

@@ -115,8 +115,11 @@ bool FileSaveStore::save(const std::string& name, const std::vector<std::pair<st
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = "cannot finish " + tmp + ": " + std::strerror(errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        error = "cannot finish " + tmp + ": " + std::strerror(synced ? errno : syncError);
         ::unlink(tmp.c_str());
         return false;
     }
@@ -135,8 +138,13 @@ std::optional<std::map<std::string, Value>> FileSaveStore::load(const std::strin
         return std::nullopt;
     }
     const std::string path = pathOf(name);
+    std::error_code existsError;
+    if (!fs::exists(path, existsError)) return out;  // no record yet
     std::ifstream in(path, std::ios::binary);
-    if (!in) return out;  // no record yet
+    if (!in) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
     std::string line;
     int lineNo = 0;
     auto unreadable = [&](const std::string& why) -> std::optional<std::map<std::string, Value>> {

@@ -24,6 +24,9 @@ constexpr float kStoppedSpeed = 1e-3f;
 // Shapes thinner than this (pixels) cannot be simulated and are left out.
 constexpr double kMinShapeSize = 0.5;
 
+// The group of the tiles.
+constexpr int kTerrainGroup = 1;
+
 enum Side : unsigned { Left = 1, Right = 2, Top = 4, Bottom = 8 };
 
 // Sides of `a` from a normal that points from a toward the other party (y down).
@@ -97,14 +100,14 @@ Box2DWorld::Box2DWorld(const GameDef& game, const SceneDef& scene)
     : world_(b2Vec2(static_cast<float>(scene.gravityX), static_cast<float>(scene.gravityY))),
       filter_(*this),
       listener_(*this) {
-    // A body resting on something that goes away (a platform that lost its shape)
-    // must fall at once, and resting contacts must keep being reported: no sleeping.
+    // A sleeping body stays asleep when a script moves it or gives it its gravity
+    // back, so it would hang in the air: nothing sleeps.
     world_.SetAllowSleeping(false);
     world_.SetContactFilter(&filter_);
     world_.SetContactListener(&listener_);
 
     auto add = [this](int id) { groupIndex_.emplace(id, static_cast<int>(groupIndex_.size())); };
-    add(1);
+    add(kTerrainGroup);
     for (const auto& g : game.groups) add(g.id);
     for (const auto& r : game.collisions) {
         add(r.groupA);
@@ -131,7 +134,7 @@ int Box2DWorld::groupIndex(int groupId) const {
 
 void Box2DWorld::buildTiles(const GameDef& game, const SceneDef& scene) {
     tiles_ = std::make_unique<Body>();
-    tiles_->group = groupIndex(1);
+    tiles_->group = groupIndex(kTerrainGroup);
     b2BodyDef bd;
     bd.type = b2_staticBody;
     bd.userData.pointer = reinterpret_cast<std::uintptr_t>(tiles_.get());

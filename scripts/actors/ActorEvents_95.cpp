@@ -6,7 +6,8 @@ namespace scripts {
 
 class ActorEvents_95 final : public DecalScript {
 public:
-    explicit ActorEvents_95(tarvex::Actor* a) : DecalScript(a, Names{"graveimage", "_graveimage", "graveinstance", "_graveinstance"}) {}
+    explicit ActorEvents_95(tarvex::Actor* a)
+        : DecalScript(a, Names{"graveimage", "_graveimage", "graveinstance", "_graveinstance"}) {}
 };
 
 TARVEX_REGISTER_SCRIPT(ActorEvents_95);

@@ -6,7 +6,8 @@ namespace scripts {
 
 class ActorEvents_99 final : public DecalScript {
 public:
-    explicit ActorEvents_99(tarvex::Actor* a) : DecalScript(a, Names{"bulletimage", "_bulletimage", "bulletinstance", "_bulletinstance"}) {}
+    explicit ActorEvents_99(tarvex::Actor* a)
+        : DecalScript(a, Names{"bulletimage", "_bulletimage", "bulletinstance", "_bulletinstance"}) {}
 };
 
 TARVEX_REGISTER_SCRIPT(ActorEvents_99);

@@ -6,7 +6,8 @@ namespace scripts {
 
 class SceneEvents_30 final : public LevelTemplateScript {
 public:
-    SceneEvents_30() : LevelTemplateScript(levels::kFuture, {Step::CratePickupP1, Step::CratePickupP2, Step::HealthBars}) {}
+    SceneEvents_30()
+        : LevelTemplateScript(levels::kFuture, {Step::CratePickupP1, Step::CratePickupP2, Step::HealthBars}) {}
 };
 
 TARVEX_REGISTER_SCRIPT(SceneEvents_30);

@@ -64,6 +64,18 @@ TEST_F(SceneStart, EveryActorExistsBeforeAnyStartsAndTheSceneScriptsStartLast) {
     EXPECT_EQ(xs(Script::getActorsOfType(type(kBox))), std::vector<double>{100});
 }
 
+// A placed actor recycled by an earlier actor's start never starts; when the pool
+// hands it out again at once, its new life starts exactly once.
+TEST_F(SceneStart, AnActorRecycledBeforeItsStartIsNotStartedAsPlaced) {
+    initHooks()["ProbeA"] = [](Script&) {
+        Script::recycleActor(Script::getActor(3));
+        Script::createRecycledActor(Script::getActorType(kMover), 77, 0, Script::FRONT);
+    };
+    start();
+    EXPECT_EQ(trace(), (Strings{"init First @10", "init ActorEvents_3 @77", "init Second @10", "init ActorEvents_2 @10",
+                                "init Sceneselect", "init Helper", "init SceneEvents_1"}));
+}
+
 TEST_F(SceneStart, BadSceneDataIsReportedAndTheSceneStays) {
     start();
     data.scenes.erase(kEmpty);

@@ -91,12 +91,37 @@ TEST_F(StepOrder, ActorsInCreationOrderNewOnesFromTheNextStep) {
     EXPECT_EQ(trace(), (Strings{"Probe", "Box", "Mover", "Probe", "Box", "Mover", "late Box"}));
 }
 
+// A disabled behaviour's listeners do nothing until it is enabled again.
+TEST_F(StepOrder, ListenersOfADisabledScriptDoNothing) {
+    start();
+    Script& first = behaviour(actor(1), "First");
+    Script& helper = *engine().sceneBehaviour("Helper");
+    first.addWhenUpdatedListener(nullptr, [](double) { note("actor listener"); });
+    first.addCollisionListener(nullptr, [](const Collision&) { note("collision listener"); });
+    helper.addWhenUpdatedListener(nullptr, [](double) { note("scene listener"); });
+    helper.addKeyStateListener(Value("up"), [](bool, bool) { note("key listener"); });
+    physics.contacts = {Contact{actor(1), nullptr}};
+    first.setEnabled(false);
+    helper.setEnabled(false);
+    trace().clear();
+    Input::keyDown(38);
+    engine().step();
+    EXPECT_EQ(trace(), Strings{});
+    first.setEnabled(true);
+    helper.setEnabled(true);
+    Input::keyUp(38);
+    engine().step();
+    EXPECT_EQ(trace(), (Strings{"key listener", "scene listener", "collision listener", "actor listener"}));
+}
+
 // --- the frame loop ------------------------------------------------------------------------
 
 struct FrameCase {
     double elapsedMs;
     int steps;  // steps that frame runs
 };
+
+std::ostream& operator<<(std::ostream& os, const FrameCase& f) { return os << f.elapsedMs << " ms: " << f.steps; }
 
 class FrameLoop : public CoreTest, public ::testing::WithParamInterface<std::vector<FrameCase>> {};
 

@@ -271,12 +271,3 @@ INSTANTIATE_TEST_SUITE_P(BothPlayers, Grenades,
 
 }  // namespace
 }  // namespace tarvex::test
-namespace tarvex::test { namespace {
-TEST(ZZDebug, Steps) {
-    GameHarness game;
-    fprintf(stderr, "eng %p static %p steps %lu sizeof %zu\n", (void*)&game.engine(), (void*)Engine::engine, (unsigned long)game.engine().stepCount(), sizeof(Engine));
-    game.startMatch(ids::kLevel1Multiplayer);
-    game.step(3);
-    fprintf(stderr, "eng %p static %p steps %lu gametime %f\n", (void*)&game.engine(), (void*)Engine::engine, (unsigned long)game.engine().stepCount(), game.engine().gameTimeMs());
-}
-}}

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,12 +38,12 @@ constexpr int F = Script::FRONT;
 constexpr int M = Script::MIDDLE;
 
 const LevelCase kLevels[] = {
-    {"Level1single", 0, kSetA, M, F, 20, 21},       {"Level1multiplayer", 24, kSetA, M, F, 20, 21},
-    {"Level2single", 2, kSetA, F, F, 13, 14},       {"Level2multiplayer", 29, kSetA, F, F, 13, 14},
-    {"Level3single", 4, kSetA, F, F, 13, 14},       {"Level3multiplayer", 30, kSetA, F, F, 13, 14},
-    {"Level4single", 5, kSetB, F, F, 13, 14},       {"Level4multiplayer", 27, kSetB, F, F, 13, 14},
-    {"Level5single", 6, kSetC, M, M, 16, 17},       {"Level5multiplayer", 32, kSetC, M, M, 16, 17},
-    {"Level6", 7, kSetD, F, F, -1, -1},             {"Level7", 14, kSetD, F, F, -1, -1},
+    {"Level1single", 0, kSetA, M, F, 20, 21}, {"Level1multiplayer", 24, kSetA, M, F, 20, 21},
+    {"Level2single", 2, kSetA, F, F, 13, 14}, {"Level2multiplayer", 29, kSetA, F, F, 13, 14},
+    {"Level3single", 4, kSetA, F, F, 13, 14}, {"Level3multiplayer", 30, kSetA, F, F, 13, 14},
+    {"Level4single", 5, kSetB, F, F, 13, 14}, {"Level4multiplayer", 27, kSetB, F, F, 13, 14},
+    {"Level5single", 6, kSetC, M, M, 16, 17}, {"Level5multiplayer", 32, kSetC, M, M, 16, 17},
+    {"Level6", 7, kSetD, F, F, -1, -1},       {"Level7", 14, kSetD, F, F, -1, -1},
 };
 
 std::string caseName(const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; }
@@ -180,7 +180,8 @@ TEST_P(HealthBars, FollowTheHealthOfBothPlayersEveryStep) {
         double x1, x2;
     };
     const Row rows[] = {
-        {20, 44, 640}, {0, -106, 790}, {18.75, 35, 650}, {-1.5, -117, 802}, {10, -31, 715}, {Value(), -106, 790},
+        {20, 44, 640},     {0, -106, 790}, {18.75, 35, 650},     {1.5, -94, 779},
+        {-1.5, -117, 802}, {10, -31, 715}, {Value(), -106, 790},  // missing: as 0
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("health " + r.health.toString());
@@ -233,8 +234,10 @@ TEST_P(PortraitLayer, TheCastleLevelsPutThePortraitsOnLayer4AtTheStart) {
     auto portraits = game.live(type::kPortrait1);
     ASSERT_EQ(portraits.size(), 2u);
     for (Actor* p : portraits) {
-        if (GetParam().moved) EXPECT_EQ(p->getLayerID(), layer4->id);
-        else EXPECT_EQ(p->getLayerID(), game.engine().sceneDef()->backLayer);
+        if (GetParam().moved)
+            EXPECT_EQ(p->getLayerID(), layer4->id);
+        else
+            EXPECT_EQ(p->getLayerID(), game.engine().sceneDef()->backLayer);
     }
 }
 

@@ -224,7 +224,7 @@ protected:
             if (s.step == step) out.push_back(s.event);
         return out;
     }
-    // Steps until `a`'s first event, at most `limit` steps; the step it came in, or 0.
+    // Steps until the next event in `seen`, at most `limit` steps; the step it came in, or 0.
     std::uint64_t stepUntilEvent(const std::vector<Seen>& seen, int limit) {
         for (int i = 0; i < limit; ++i) {
             size_t before = seen.size();
@@ -238,7 +238,7 @@ protected:
     Box2DPhysicsFactory factory;
     std::unique_ptr<Engine> engine;
     Script* probe = nullptr;
-    std::vector<std::string> log;
+    std::vector<std::string> log;  // what the engine logged, kept off the test output
 
 private:
     std::map<Actor*, std::vector<Seen>> watched_;

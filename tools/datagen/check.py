@@ -646,6 +646,10 @@ def check_scene_content(sid, where, actors, regions, behaviours, classes_here, g
         for typ in (20, 22, 48, 252, 248, 244, 270, 50, 256, 254, 246, 272):
             expect(len(placed(actors, typ)) == 1, "%s: needs one actor of type %d" % (where, typ))
         expect(placed(actors, 16), "%s: no initial crate" % where)
+        for a in placed(actors, 16):
+            # a crate falling in a fighter's spawn column is taken at once: a free weapon
+            expect(all(a["x"] + 24 <= x or x + 32 <= a["x"] for x, _ in SPAWNS),
+                   "%s: initial crate at x %d falls onto a fighter's spawn" % (where, a["x"]))
         for a in actors.values():
             if a["type"] in (48, 252, 248, 244, 270, 50, 256, 254, 246, 272):
                 expect(a["y"] < 64, "%s: HUD piece %d below the HUD band" % (where, a["type"]))

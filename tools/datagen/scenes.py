@@ -47,6 +47,21 @@ LEVELS = {
 }
 
 RESPAWNS = [(160, 330), (320, 75), (400, 75), (750, 75), (630, 330)]
+FIGHTER_SPAWN_X = [70, 500, 725]  # 32 px wide; they fall straight down from y 50
+
+
+def initial_crates(crates):
+    """The first two return points whose crate does not fall in a fighter's spawn column: a
+    crate there would be taken in the first second, a free weapon for that player."""
+    clear = [(i, p) for i, p in enumerate(crates, 1)
+             if all(p[0] + 24 <= x or x + 32 <= p[0] for x in FIGHTER_SPAWN_X)]
+    assert len(clear) >= 2, crates
+    return clear[:2]
+
+
+def add_initial_crates(s, crates):
+    for aid, (i, (x, y)) in zip((22, 23), initial_crates(crates)):
+        s.actor(aid, 16, x, y, FRONT, "crate at return point %d, clear of the fighters' spawns; falls in at the start" % i)
 HEALTH_DROPS = [(350, 50), (465, 50), (210, 50), (605, 50)]
 
 # HUD pieces: (scene actor id, type, x, y); player 2 mirrored (x' = 832 - x - width).
@@ -206,8 +221,7 @@ def arena(level, kind):
     s.actor(p1bar, 72, 44, 4, BARS, "player 1's health bar: x = ceil(7.5 H) - 106, 44 at full health")
     s.actor(p2bar, 74, 640, 4, BARS, "player 2's health bar: x = 790 - floor(7.5 H2), 640 at full health")
     c = lv["crates"]
-    s.actor(22, 16, c[0][0], c[0][1], FRONT, "crate at return point 1; falls in at the start")
-    s.actor(23, 16, c[2][0], c[2][1], FRONT, "crate at return point 3")
+    add_initial_crates(s, c)
     add_planks(s, lv["map"], 24)
     if kind != "endless":
         s.actor(30, 279, 408, lv["floor"] - 32, MIDDLE,
@@ -234,8 +248,7 @@ def level6or7(sid, background):
     s = Scene(sid, "arena of its own, reached by no scene switch", background)
     s.tiles = (259, "L6", plank_notes("L6"))
     add_guns_and_hud(s)
-    s.actor(22, 16, SET_D[0][0], SET_D[0][1], FRONT, "crate at return point 1")
-    s.actor(23, 16, SET_D[2][0], SET_D[2][1], FRONT, "crate at return point 3")
+    add_initial_crates(s, SET_D)
     add_planks(s, "L6", 24)
     s.behaviour("HUD", "Design_7_7_HUD", comment="match start, music, Escape, replacement monsters")
     s.behaviour("HealthSpawn", "Design_68_68_HealthSpawn", comment="a health box every 15 s")
@@ -310,8 +323,9 @@ def selection(sid):
         s.actor(11, 266, 495, 315, FRONT, "computer temper row with its arrows; greyed outside versus computer")
     s.actor(10, 232, 350, 435, FRONT, "START diamond")
     if two:
-        # Tiles in the order of the choice they pick: slot k picks fighter k.
-        order = [40, 52, 142, 148, 178, 182, 184, 186, 180, 188]
+        # Tiles in the order of the choice they pick: slot k shows and picks fighter k,
+        # whose portrait is `Portrait 1` 52 for fighter 1 and `Portrait 2` 40 for fighter 2.
+        order = [52, 40, 142, 148, 178, 182, 184, 186, 180, 188]
         for player, x0, first in ((1, 12, 20), (2, 588, 30)):
             for k, typ in enumerate(order):
                 x = x0 + 48 * (k % 5)

@@ -335,14 +335,25 @@ Canvas drawGrenadeCounter(int player, const FrameRequest& req) {
     return c;
 }
 
+// A badge in the player's colour with a bullet (kind 0) or a grenade (kind 1). The
+// grenade is olive, not the player's colour, so that beside the grenade counter it
+// reads as the counter's label and not as one more grenade.
 Canvas drawHudIcon(int kind, int player, int w, int h) {
-    if (kind == 1) return drawGrenadeIcon(player, w, h);
     Canvas c(12, 12);
     c.disc(6, 6, 5.5, withAlpha(shade(playerColor(player), 0.6), 220));
-    c.rect(4, 5, 4, 5, pal::brass);
-    c.rect(4, 5, 1, 5, shade(pal::brass, 1.4));
-    c.ellipse(6, 4, 2, 2.2, rgb(0xd86a30));
-    c.rect(4, 9, 4, 1, shade(pal::brass, 0.7));
+    if (kind == 1) {
+        const Color body = pal::leaf;
+        c.disc(6, 7, 3.0, body);
+        c.hline(4, 8, 7, shade(body, 0.7));
+        c.set(5, 6, shade(body, 1.6));
+        c.rect(5, 2, 2, 2, pal::mist);
+        c.set(7, 2, pal::gold);
+    } else {
+        c.rect(4, 5, 4, 5, pal::brass);
+        c.rect(4, 5, 1, 5, shade(pal::brass, 1.4));
+        c.ellipse(6, 4, 2, 2.2, rgb(0xd86a30));
+        c.rect(4, 9, 4, 1, shade(pal::brass, 0.7));
+    }
     c.outline(pal::ink);
     return fitTo(c, w, h);
 }

@@ -521,7 +521,7 @@ void frontEnd(Canvas& c, const BackgroundLook& look, int frame, int frames) {
              plain(16, single ? pal::bone : pal::p2Light));
         panel(c, L.x(154), L.y(303), L.x(120), L.y(90), 150);
         if (!single) panel(c, L.x(557), L.y(303), L.x(120), L.y(90), 150);
-        panel(c, L.x(378), L.y(388), L.x(64), L.y(36), 150);
+        panel(c, L.x(376), L.y(386), L.x(68), L.y(44), 150);  // the lives row and its "lives" label
         if (!single) {
             panel(c, L.x(6), L.y(434), L.x(246), L.y(104), 150);
             panel(c, L.x(582), L.y(434), L.x(246), L.y(104), 150);

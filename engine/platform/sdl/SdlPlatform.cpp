@@ -119,6 +119,14 @@ void SdlPlatform::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         return;
+    case SDL_RENDER_TARGETS_RESET:
+        // The drawn canvases are gone; they are drawn again from what the scene holds.
+        if (scene_) scene_->forget();
+        return;
+    case SDL_RENDER_DEVICE_RESET:
+        // Every texture is gone: a renderer under a new number makes them all again.
+        if (scene_) scene_ = std::make_unique<SceneRenderer>(renderer_, width_, height_);
+        return;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.key.repeat) return;  // holding a key is one press

@@ -1,0 +1,617 @@
+// The game data as the game reads it: every scene of assets/data loaded into an
+// engine with the game's scripts, the Box2D physics and the headless devices and
+// run for a few seconds of game time without a single logged warning; the scene
+// actors the scripts address, with the animations they set; the points where the
+// scripts put fighters, crates, health boxes and monsters, on the loaded tile
+// maps; and the generated pictures and fonts of the build tree against the sizes
+// the data gives them.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Actor.h"
+#include "engine/core/Drawing.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/SaveRecord.h"
+#include "engine/core/Script.h"
+#include "engine/data/XmlGameData.h"
+#include "engine/physics/Box2DPhysics.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "scripts/registry/MyAssets.h"
+
+namespace tarvex::datacheck {
+namespace {
+
+// Script classes that the data names but that are not written yet. The engine
+// logs "Warning: no script class <name>" once per scene for each; those lines,
+// and only those, are let through. The list shrinks as the classes land: a class
+// that exists is reported by NotYetWrittenClassesAreReallyMissing below, so that
+// its entry goes and its scenes are checked for good.
+const std::set<std::string> kNotYetWritten = {
+    "scripts.ActorEvents_195",
+    "scripts.ActorEvents_197",
+    "scripts.Design_159_159_changekeys",
+    "scripts.Design_182_182_monsterhit",
+    "scripts.Design_183_183_explosiondetection",
+    "scripts.Design_185_185_gamepadcontrols",
+    "scripts.Design_47_47_WrapAroundScreen",
+    "scripts.Design_56_56_throughplt",
+    "scripts.Design_68_68_HealthSpawn",
+    "scripts.Design_93_93_respawn",
+    "scripts.Design_94_94_AI",
+    "scripts.SceneEvents_16",
+    "scripts.SceneEvents_17",
+    "scripts.SceneEvents_18",
+    "scripts.SceneEvents_19",
+    "scripts.SceneEvents_20",
+    "scripts.SceneEvents_22",
+    "scripts.SceneEvents_23",
+    "scripts.SceneEvents_25",
+    "scripts.SceneEvents_26",
+    "scripts.SceneEvents_28",
+    "scripts.SceneEvents_31",
+};
+
+XmlGameData& gameData() {
+    static XmlGameData data(TARVEX_GAME_DATA_DIR);
+    return data;
+}
+
+// --- the scene table -------------------------------------------------------------------------
+
+enum class Kind {
+    Screen,     // menus and other front-end screens
+    Selection,  // the match setup screens
+    Versus,     // arena: versus computer or two-player versus
+    Endless,    // arena with monsters dropping in
+    Spare,      // Level6 and Level7: arenas no scene switch leads to
+    Spawner,    // monster spawners no scene switch leads to
+};
+
+struct Range {
+    int from, to;
+};
+
+struct SceneCase {
+    int id;
+    const char* name;
+    Kind kind;
+    int level;  // 1-5 for the arenas of the five levels, else 0
+    std::vector<Range> drops;  // x ranges where monsters drop in at y -100
+};
+
+const SceneCase kScenes[] = {
+    {0, "Level1single", Kind::Versus, 1, {}},
+    {1, "Start", Kind::Screen, 0, {}},
+    {2, "Level2single", Kind::Versus, 2, {}},
+    {3, "SelectionScreen", Kind::Selection, 0, {}},
+    {4, "Level3single", Kind::Versus, 3, {}},
+    {5, "Level4single", Kind::Versus, 4, {}},
+    {6, "Level5single", Kind::Versus, 5, {}},
+    {7, "Level6", Kind::Spare, 0, {}},
+    {8, "Menu", Kind::Screen, 0, {}},
+    {9, "Tutorial Single", Kind::Screen, 0, {}},
+    {10, "Tutorial Multi", Kind::Screen, 0, {}},
+    {11, "OptionsMenu", Kind::Screen, 0, {}},
+    {12, "ControlsMenu", Kind::Screen, 0, {}},
+    {13, "CreditsMenu", Kind::Screen, 0, {}},
+    {14, "Level7", Kind::Spare, 0, {}},
+    {15, "Splash", Kind::Screen, 0, {}},
+    {16, "single1", Kind::Spawner, 0, {{324, 460}}},
+    {17, "single2", Kind::Spawner, 0, {}},
+    {18, "single3", Kind::Spawner, 0, {}},
+    {19, "single4", Kind::Spawner, 0, {{450, 550}}},
+    {20, "single5", Kind::Spawner, 0, {{30, 80}, {715, 775}}},
+    {21, "SelectionSingle", Kind::Selection, 0, {}},
+    {22, "Versus5", Kind::Spawner, 0, {{30, 80}, {715, 775}}},
+    {23, "Level1endless", Kind::Endless, 1, {{324, 460}}},
+    {24, "Level1multiplayer", Kind::Versus, 1, {}},
+    {25, "Level2endless", Kind::Endless, 2, {{190, 310}, {510, 630}}},
+    {26, "Level3endless", Kind::Endless, 3, {{25, 160}, {440, 600}}},
+    {27, "Level4multiplayer", Kind::Versus, 4, {}},
+    {28, "Level5endless", Kind::Endless, 5, {{15, 115}, {720, 820}}},
+    {29, "Level2multiplayer", Kind::Versus, 2, {}},
+    {30, "Level3multiplayer", Kind::Versus, 3, {}},
+    {31, "Level4endless", Kind::Endless, 4, {{370, 470}}},
+    {32, "Level5multiplayer", Kind::Versus, 5, {}},
+    {33, "ScoresbyProfiles", Kind::Screen, 0, {}},
+};
+
+bool isArena(const SceneCase& c) { return c.kind == Kind::Versus || c.kind == Kind::Endless || c.kind == Kind::Spare; }
+
+std::string caseName(const ::testing::TestParamInfo<SceneCase>& info) {
+    std::string n = std::to_string(info.param.id) + "_";
+    for (const char* p = info.param.name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
+    return n;
+}
+
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << "scene " << c.id << " " << c.name; }
+
+// --- a scene run headless ------------------------------------------------------------------------
+
+// A saved-record folder of the test's own, removed at the end.
+struct TempFolder {
+    std::string path;
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-datacheck-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The engine as the game puts it together, with the engine's log collected.
+class SceneRun {
+public:
+    SceneRun() : saves_(folder_.path) {
+        Log::resetOnce();
+        oldSink_ = Log::setSink([this](const std::string& line) { log.push_back(line); });
+        Input::reset();
+        scripts::MyAssets controls;  // its constructor defines the game's controls
+        (void)controls;
+        EngineDevices devices;
+        devices.images = platform_.images();
+        devices.audio = platform_.audio();
+        devices.saves = &saves_;
+        devices.physics = &physics_;
+        engine = std::make_unique<Engine>(gameData(), devices);
+        engine->seedRandom(7);
+    }
+    ~SceneRun() {
+        engine.reset();
+        Input::reset();
+        Log::setSink(oldSink_);
+    }
+
+    // What the match start queues for an arena: the two fighters and their portraits.
+    void queueMatch() {
+        const int queue[][3] = {{136, 70, 50}, {52, 0, 0}, {10, 500, 50}, {40, 788, 0}};
+        for (const auto& q : queue) engine->createActorInNextScene(engine->actorType(q[0]), q[1], q[2], Script::FRONT);
+    }
+
+    void key(const std::string& control, bool down) {
+        for (int k : Input::keysOf(control)) down ? Input::keyDown(k) : Input::keyUp(k);
+    }
+
+    // One step and one frame, as the game does it at 100 steps a second.
+    void step() {
+        engine->step();
+        platform_.drawFrame(*engine);
+    }
+
+    std::unique_ptr<Engine> engine;
+    std::vector<std::string> log;
+
+private:
+    TempFolder folder_;
+    FileSaveStore saves_;
+    HeadlessPlatform platform_;
+    Box2DPhysicsFactory physics_;
+    Log::Sink oldSink_;
+};
+
+// Lines of the log that no allowance covers.
+std::vector<std::string> unexpected(const std::vector<std::string>& log) {
+    const std::string prefix = "Warning: no script class ";
+    std::vector<std::string> out;
+    for (const auto& line : log) {
+        bool allowed = line.rfind(prefix, 0) == 0 && kNotYetWritten.count(line.substr(prefix.size()));
+        if (!allowed) out.push_back(line);
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "\n  " + l;
+    return s;
+}
+
+class EveryScene : public ::testing::TestWithParam<SceneCase> {};
+
+// The scene starts and runs six seconds (monsters drop in every four) with the
+// players walking, jumping, shooting and throwing grenades in the arenas, and the
+// engine logs nothing: no missing actor, animation, layer, font, picture or class.
+TEST_P(EveryScene, RunsSixSecondsWithoutAWarning) {
+    const SceneCase& c = GetParam();
+    SceneRun run;
+    if (isArena(c)) run.queueMatch();
+    try {
+        run.engine->start(c.id);
+    } catch (const std::exception& e) {
+        FAIL() << "scene " << c.id << " does not load: " << e.what();
+    }
+    ASSERT_EQ(run.engine->currentSceneId(), c.id);
+    EXPECT_EQ(run.engine->currentSceneName(), c.name);
+
+    // Each player moves one way, then the other, jumps, fires and throws.
+    struct Press {
+        int step;
+        const char* control;
+        bool down;
+    };
+    const Press kPlay[] = {
+        {100, "right", true}, {100, "A", true},   {140, "up", true},    {142, "up", false},
+        {150, "L", true},     {150, "F", true},   {230, "L", false},    {230, "F", false},
+        {240, "O", true},     {242, "O", false},  {240, "C", true},     {242, "C", false},
+        {260, "right", false}, {260, "A", false}, {260, "left", true},  {260, "D", true},
+        {280, "W", true},     {282, "W", false},  {300, "L", true},     {300, "F", true},
+        {380, "L", false},    {380, "F", false},  {380, "left", false}, {380, "D", false},
+    };
+    for (int s = 1; s <= 600; ++s) {
+        if (isArena(c))
+            for (const auto& p : kPlay)
+                if (p.step == s) run.key(p.control, p.down);
+        run.step();
+    }
+    std::vector<std::string> bad = unexpected(run.log);
+    EXPECT_TRUE(bad.empty()) << "scene " << c.id << " " << c.name << " logged:" << joined(bad);
+}
+
+// --- the scene actors the scripts address --------------------------------------------------------
+
+struct Addressed {
+    int actor;
+    std::vector<std::string> animations;  // the animations the scripts set on it
+};
+
+std::vector<Addressed> addressedActors(const SceneCase& c) {
+    static const std::vector<std::string> kLevels{"1", "2", "3", "4", "5"};
+    switch (c.id) {
+    case 8:  // the main menu and its two sub-menus
+        return {{3, {"1", "s1"}}, {4, {"2", "s2"}}, {5, {"3", "s3"}},         {6, {"4", "s4"}},
+                {7, {"8", "s8"}}, {8, {"1", "s1", "6", "s6"}}, {9, {"7", "s7"}}, {10, {"Exit", "Exits"}}};
+    case 11:  // options: row labels, knobs, back and controls buttons
+        return {{2, {"1", "2"}}, {3, {"3", "4"}}, {4, {}}, {5, {}}, {6, {"5", "6"}}, {7, {"5", "s5"}}};
+    case 12:
+        return {{1, {}}};  // the back button
+    case 3:
+    case 21:
+        return {{9, kLevels}};  // the level picture
+    default:
+        break;
+    }
+    static const std::map<int, std::pair<int, int>> kBars{{1, {20, 21}}, {2, {13, 14}}, {3, {13, 14}},
+                                                           {4, {13, 14}}, {5, {16, 17}}};
+    if (c.level) {
+        auto [p1, p2] = kBars.at(c.level);
+        return {{p1, {}}, {p2, {}}};  // the health bars; only their x is driven
+    }
+    return {};
+}
+
+const BehaviourDef* sceneBehaviour(const SceneDef& scene, const std::string& name) {
+    for (const auto& b : scene.behaviours)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+const DataValue* valueOf(const BehaviourDef& b, const std::string& name) {
+    for (const auto& a : b.attributes)
+        if (a.name == name) return &a.value;
+    return nullptr;
+}
+
+int layerOrder(const Engine& e, int layerId) {
+    Layer* l = e.layerById(layerId);
+    return l ? l->order : -1;
+}
+
+// Script::getActor finds each addressed actor once the scene runs, and its sprite
+// has every animation the scripts set on it.
+TEST_P(EveryScene, HasTheActorsItsScriptsAddress) {
+    const SceneCase& c = GetParam();
+    SceneRun run;
+    if (isArena(c)) run.queueMatch();
+    run.engine->start(c.id);
+    Engine& e = *run.engine;
+
+    std::vector<Addressed> wanted = addressedActors(c);
+    if (c.kind == Kind::Selection) {
+        // The controller's fighter pictures, named by its attributes, show the ten choices.
+        const BehaviourDef* select = sceneBehaviour(*e.sceneDef(), "Sceneselect");
+        ASSERT_NE(select, nullptr) << "no Sceneselect behaviour";
+        const DataValue* level = valueOf(*select, "_sceneselector");
+        ASSERT_TRUE(level && level->type == DataValue::Type::Actor && level->ref == 9)
+            << "_sceneselector is not scene actor 9";
+        std::vector<std::string> pictures{"_1playerstart"};
+        if (c.id == 3) pictures.push_back("_2playerstart");
+        for (const auto& name : pictures) {
+            const DataValue* v = valueOf(*select, name);
+            ASSERT_TRUE(v && v->type == DataValue::Type::Actor) << name << " names no scene actor";
+            wanted.push_back({v->ref, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}});
+        }
+    }
+    for (const auto& w : wanted) {
+        Actor* a = e.sceneActor(w.actor);
+        if (!a) {
+            ADD_FAILURE() << "scene " << c.id << " has no actor " << w.actor;
+            continue;
+        }
+        const SpriteDef* sprite = a->getType()->sprite();
+        for (const auto& anim : w.animations)
+            EXPECT_TRUE(sprite && sprite->find(anim))
+                << "scene " << c.id << " actor " << w.actor << " (type " << a->getType()->ID()
+                << ") has no animation \"" << anim << "\"";
+    }
+    if (c.id == 11) {
+        Actor* back = e.sceneActor(6);
+        Actor* controls = e.sceneActor(7);
+        if (back && controls) {
+            EXPECT_NE(back->getType(), controls->getType()) << "the back and controls buttons would look alike";
+        }
+    }
+    if (c.level) {
+        // The health bars slide under the portraits, which go on the front layer ("Layer 4" on level 5).
+        int portraits = layerOrder(e, e.sceneDef()->frontLayer);
+        if (c.level == 5) {
+            Layer* l4 = e.layerByName("Layer 4");
+            ASSERT_NE(l4, nullptr) << "no layer named Layer 4";
+            portraits = std::min(portraits, l4->order);
+        }
+        for (const auto& w : wanted) {
+            if (Actor* bar = e.sceneActor(w.actor)) {
+                EXPECT_LT(bar->getLayer()->order, portraits) << "health bar " << w.actor << " over the portraits";
+                EXPECT_GE(bar->getY(), 0);
+                EXPECT_LE(bar->getY() + bar->getHeight(), 44) << "health bar " << w.actor << " below the portraits";
+            }
+        }
+    }
+}
+
+// --- required points on the tile maps ------------------------------------------------------------
+
+struct Footprint {
+    const char* prefix;  // of the point names
+    int width, height;
+};
+const Footprint kFootprints[] = {{"fighter", 32, 40}, {"monster", 32, 32}, {"crate", 24, 24}, {"health box", 24, 24}};
+
+const Footprint* footprintOf(const std::string& pointName) {
+    for (const auto& f : kFootprints)
+        if (pointName.rfind(f.prefix, 0) == 0) return &f;
+    return nullptr;
+}
+
+// The solid cells of a scene's tile layer, as the physics builds them.
+class SolidMap {
+public:
+    SolidMap(const GameDef& game, const SceneDef& scene) : sceneHeight_(scene.height) {
+        for (const auto& layer : scene.tileLayers) {
+            auto ts = game.tilesets.find(layer.tilesetId);
+            if (ts == game.tilesets.end()) continue;
+            layers_.push_back({&layer, &ts->second});
+        }
+    }
+    bool empty() const { return layers_.empty(); }
+
+    // Whether the box (x, y, w, h) overlaps a solid tile; outside the grid is open.
+    bool overlaps(double x, double y, double w, double h) const {
+        for (const auto& [layer, ts] : layers_) {
+            int c0 = static_cast<int>(std::floor(x / ts->tileWidth));
+            int c1 = static_cast<int>(std::floor((x + w - 1) / ts->tileWidth));
+            int r0 = static_cast<int>(std::floor(y / ts->tileHeight));
+            int r1 = static_cast<int>(std::floor((y + h - 1) / ts->tileHeight));
+            for (int r = r0; r <= r1; ++r)
+                for (int col = c0; col <= c1; ++col) {
+                    int t = layer->at(col, r);
+                    if (t >= 0 && (static_cast<size_t>(t) >= ts->solid.size() || ts->solid[static_cast<size_t>(t)]))
+                        return true;
+                }
+        }
+        return false;
+    }
+    // Whether the box, falling straight down, lands on a solid tile inside the scene.
+    bool floorBelow(double x, double y, double w, double h) const {
+        for (double yy = y + 1; yy + h <= sceneHeight_; ++yy)
+            if (overlaps(x, yy, w, h)) return true;
+        return false;
+    }
+
+private:
+    struct Entry {
+        const TileLayerDef* layer;
+        const TilesetDef* tileset;
+    };
+    std::vector<Entry> layers_;
+    int sceneHeight_;
+};
+
+struct Spot {
+    std::string kind;  // footprint prefix
+    int x, y;
+    bool operator<(const Spot& o) const { return std::tie(kind, x, y) < std::tie(o.kind, o.x, o.y); }
+};
+
+std::set<Spot> requiredSpots(const SceneCase& c) {
+    std::set<Spot> out;
+    if (!isArena(c)) return out;
+    for (auto [x, y] : {std::pair{70, 50}, {500, 50}, {725, 50}}) out.insert({"fighter", x, y});  // fighter spawns
+    for (auto [x, y] : {std::pair{160, 330}, {320, 75}, {400, 75}, {750, 75}, {630, 330}})
+        out.insert({"fighter", x, y});  // respawn spots, the same on every level
+    for (int x : {210, 350, 465, 605}) out.insert({"health box", x, 50});
+    static const std::map<int, std::vector<std::pair<int, int>>> kCrates{
+        {0, {{58, 180}, {322, 180}, {220, 180}, {440, 180}}}, {1, {{100, 50}, {365, 50}, {640, 50}}},
+        {2, {{100, 50}, {365, 50}, {640, 50}}}, {3, {{100, 50}, {365, 50}, {640, 50}}},
+        {4, {{220, 50}, {365, 50}, {525, 50}}}, {5, {{60, 50}, {365, 50}, {675, 50}}}};
+    for (auto [x, y] : kCrates.at(c.level)) out.insert({"crate", x, y});
+    if (c.kind != Kind::Endless) out.insert({"monster", 0, 0});  // where replacement monsters are born
+    static const std::map<int, std::vector<std::pair<int, int>>> kMonsterSpawns{
+        {1, {{0, 200}, {800, 200}, {0, 390}, {800, 390}}}, {2, {{800, 360}, {0, 360}, {680, 166}, {110, 166}}},
+        {3, {{0, 166}, {800, 166}, {0, 360}, {800, 360}}}, {4, {{276, 265}, {524, 265}, {0, 460}, {800, 460}}},
+        {5, {{0, 168}, {800, 168}, {0, 330}, {800, 330}}}};
+    if (c.kind == Kind::Versus)
+        for (auto [x, y] : kMonsterSpawns.at(c.level)) out.insert({"monster", x, y});
+    return out;
+}
+
+// Every named point of the scene (spawns, respawns, drops, returns, monster spawn
+// points) is free of solid tiles and has a floor below; the points the scripts use
+// are all there, and the monster drop ranges are the scripts' and land everywhere.
+TEST_P(EveryScene, PointsAreFreeWithAFloorBelow) {
+    const SceneCase& c = GetParam();
+    std::shared_ptr<const SceneDef> scene = gameData().loadScene(c.id);
+    SolidMap solids(gameData().game(), *scene);
+    std::set<Spot> have;
+    std::map<int, std::map<std::string, int>> drops;  // drop number -> "from"/"to" -> x
+    for (const auto& p : scene->points) {
+        int n = 0;
+        char end[8] = {};
+        if (std::sscanf(p.name.c_str(), "monster drop %d %7s", &n, end) == 2) {
+            drops[n][end] = static_cast<int>(p.x);
+            continue;
+        }
+        const Footprint* f = footprintOf(p.name);
+        if (!f) {
+            ADD_FAILURE() << "scene " << c.id << ": point \"" << p.name << "\" is of no known kind";
+            continue;
+        }
+        have.insert({f->prefix, static_cast<int>(p.x), static_cast<int>(p.y)});
+        EXPECT_FALSE(solids.overlaps(p.x, p.y, f->width, f->height))
+            << "scene " << c.id << ": " << p.name << " (" << p.x << ", " << p.y << ") is in a solid tile";
+        EXPECT_TRUE(solids.floorBelow(p.x, p.y, f->width, f->height))
+            << "scene " << c.id << ": " << p.name << " (" << p.x << ", " << p.y << ") has no floor below";
+    }
+    for (const auto& s : requiredSpots(c))
+        EXPECT_TRUE(have.count(s)) << "scene " << c.id << ": no " << s.kind << " point at (" << s.x << ", " << s.y
+                                   << ")";
+
+    std::vector<std::pair<int, int>> ranges, wanted;
+    for (const auto& [n, ends] : drops) {
+        if (!ends.count("from") || !ends.count("to")) {
+            ADD_FAILURE() << "scene " << c.id << ": monster drop " << n << " lacks an end";
+            continue;
+        }
+        ranges.emplace_back(ends.at("from"), ends.at("to"));
+    }
+    for (const auto& r : c.drops) wanted.emplace_back(r.from, r.to);
+    std::sort(ranges.begin(), ranges.end());
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(ranges, wanted) << "scene " << c.id << ": monster drop ranges";
+    for (const auto& [from, to] : ranges) {
+        for (int x = from; x <= to; ++x) {
+            // Past x 816 the screen wrap moves a monster to the left edge at once.
+            double at = x > 816 ? x - 832 : x;
+            EXPECT_FALSE(solids.overlaps(at, -100, 32, 32)) << "scene " << c.id << ": drop at x " << x;
+            if (!solids.floorBelow(at, -100, 32, 32)) {
+                ADD_FAILURE() << "scene " << c.id << ": a monster dropped at x " << x << " falls through";
+                break;
+            }
+        }
+    }
+    if (isArena(c) || c.kind == Kind::Spawner) {
+        EXPECT_FALSE(solids.empty()) << "scene " << c.id << " has no tile map";
+        EXPECT_FALSE(solids.overlaps(0, 0, scene->width, 64)) << "scene " << c.id << ": tiles in the HUD band";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameData, EveryScene, ::testing::ValuesIn(kScenes), caseName);
+
+TEST(GameData, SceneListIsTheScriptsSceneTable) {
+    const auto& scenes = gameData().game().scenes;
+    ASSERT_EQ(scenes.size(), std::size(kScenes));
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        EXPECT_EQ(scenes[i].id, kScenes[i].id);
+        EXPECT_EQ(scenes[i].name, kScenes[i].name);
+    }
+}
+
+TEST(GameData, NotYetWrittenClassesAreReallyMissing) {
+    for (const auto& name : kNotYetWritten)
+        EXPECT_FALSE(ScriptRegistry::has(name)) << name << " exists now: take it off kNotYetWritten";
+}
+
+// --- the generated pictures and fonts -----------------------------------------------------------------
+
+std::string graphic(const std::string& file) { return std::string(TARVEX_GRAPHICS_DIR) + "/" + file; }
+
+// Every picture the data describes is in the build tree as a PNG whose size is the
+// data's: a sprite animation is a strip of its frames, a tileset a strip of its
+// tiles. The data describes the game's 373 graphics files.
+TEST(GeneratedGraphics, EveryPictureExistsAtTheSizeTheDataGives) {
+    const GameDef& game = gameData().game();
+    std::vector<std::string> lines;
+    auto old = Log::setSink([&lines](const std::string& l) { lines.push_back(l); });
+    PngSizeLoader png;
+    int files = 0;
+    auto expectPicture = [&](const std::string& file, int w, int h) {
+        ++files;
+        std::shared_ptr<Image> img = png.loadImage(graphic(file));
+        if (!img) {
+            ADD_FAILURE() << file << " is missing or not a PNG picture";
+            return;
+        }
+        EXPECT_TRUE(img->width == w && img->height == h)
+            << file << " is " << img->width << " x " << img->height << ", the data says " << w << " x " << h;
+    };
+    for (const auto& [id, sprite] : game.sprites)
+        for (const auto& a : sprite.animations)
+            expectPicture("sprite-" + std::to_string(id) + "-" + a.id + ".png", a.frameCount * a.width, a.height);
+    for (const auto& [id, bg] : game.backgrounds)
+        for (int f = 0; f < bg.frames; ++f)
+            expectPicture("background-" + std::to_string(id) + "-" + std::to_string(f) + ".png", bg.width, bg.height);
+    for (const auto& [id, ts] : game.tilesets)
+        expectPicture("tileset-" + std::to_string(id) + ".png", ts.tileCount * ts.tileWidth, ts.tileHeight);
+    for (const auto& [id, font] : game.fonts) {
+        files += 2;
+        EXPECT_TRUE(std::filesystem::is_regular_file(graphic("font-" + std::to_string(id) + ".fnt")))
+            << "font-" << id << ".fnt is missing";
+        EXPECT_TRUE(png.loadImage(graphic("font-" + std::to_string(id) + ".png"))) << "font-" << id << ".png";
+    }
+    Log::setSink(old);
+    EXPECT_EQ(files, 373) << "graphics files the data describes";
+}
+
+// The three fonts have every printable ASCII character, each inside the glyph page.
+TEST(GeneratedGraphics, FontsCoverPrintableAsciiInsideTheirPages) {
+    for (const auto& [id, def] : gameData().game().fonts) {
+        std::string path = graphic("font-" + std::to_string(id) + ".fnt");
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path << " is missing";
+        std::stringstream text;
+        text << in.rdbuf();
+        std::shared_ptr<BitmapFont> font;
+        try {
+            font = BitmapFont::parse(text.str(), path);
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+        PngSizeLoader png;
+        std::shared_ptr<Image> page = png.loadImage(graphic("font-" + std::to_string(id) + ".png"));
+        ASSERT_TRUE(page) << "font " << id << " has no page picture";
+        EXPECT_GT(font->lineHeight, 0);
+        for (int ch = 32; ch <= 126; ++ch) {
+            const BitmapFont::Glyph* g = font->glyph(ch);
+            if (!g) {
+                ADD_FAILURE() << def.name << " has no glyph for '" << static_cast<char>(ch) << "'";
+                continue;
+            }
+            EXPECT_GT(g->xadvance, 0) << def.name << " '" << static_cast<char>(ch) << "'";
+            EXPECT_TRUE(g->x >= 0 && g->y >= 0 && g->x + g->width <= page->width && g->y + g->height <= page->height)
+                << def.name << " '" << static_cast<char>(ch) << "' lies outside its page";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvex::datacheck

@@ -1,0 +1,153 @@
+#pragma once
+// SelectionGame: the real game headless on the selection screen of one match mode,
+// entered with "1player" and "Versusmode" set as the main menu sets them, with
+// the player's hands (keys tapped, the mouse held and clicked) and readers for the
+// selection controller "Sceneselect", the pictures and what is drawn.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../game/GameHarness.h"
+#include "engine/core/Actor.h"
+#include "engine/core/Drawing.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Script.h"
+
+namespace tarvex::test {
+
+enum class Mode { VersusComputer, SoloEndless, TwoPlayerVersus, TwoPlayerEndless };
+
+struct ModeFlags {
+    const char* name;
+    bool onePlayer;
+    bool versus;
+    int scene;  // its selection screen
+};
+
+inline ModeFlags flagsOf(Mode m) {
+    switch (m) {
+    case Mode::VersusComputer: return {"versus computer", true, true, 21};
+    case Mode::SoloEndless: return {"solo endless", true, false, 21};
+    case Mode::TwoPlayerVersus: return {"two-player versus", false, true, 3};
+    case Mode::TwoPlayerEndless: return {"two-player endless", false, false, 3};
+    }
+    return {"?", false, false, -1};
+}
+
+constexpr Mode kAllModes[] = {Mode::VersusComputer, Mode::SoloEndless, Mode::TwoPlayerVersus,
+                              Mode::TwoPlayerEndless};
+
+// Scene actors of both selection screens.
+namespace pic {
+constexpr int kLevel = 9;
+constexpr int kPlayer1 = 1;
+constexpr int kPlayer2 = 2;  // on "SelectionScreen" only
+}  // namespace pic
+
+constexpr int kTitleFont = 12;
+constexpr int kLivesCounter = 50;
+constexpr int kTemperSelector = 266;
+
+struct Text {
+    std::string text;
+    double x, y;
+    int font;
+    double alpha;
+};
+
+class SelectionGame : public GameHarness {
+public:
+    explicit SelectionGame(Mode mode, std::uint32_t seed = 20240229) : GameHarness(seed), mode_(mode) {
+        ModeFlags f = flagsOf(mode);
+        setAttr("1player", f.onePlayer);
+        setAttr("Versusmode", f.versus);
+        startScene(f.scene);
+    }
+
+    Mode mode() const { return mode_; }
+
+    // --- the controller ---------------------------------------------------------------
+    Script* controller() const { return engine().sceneBehaviour("Sceneselect"); }
+    Value get(const std::string& attribute) const {
+        Script* c = controller();
+        return c ? c->getAttribute(attribute) : Value();
+    }
+    double number(const std::string& attribute) const { return get(attribute).asNumber(); }
+    bool locked() const { return get("_scenemove").isTrue(); }
+    // The id of the level scene the match would start in, or -1.
+    int nextScene() const {
+        Scene* s = get("_nextscene").asScene();
+        return s ? s->getID() : -1;
+    }
+
+    // --- hands ------------------------------------------------------------------------------
+    // The control goes down for one step; it comes up with the next step.
+    void tap(const std::string& control) {
+        press(control);
+        step();
+        release(control);
+    }
+    // Taps with half a second between them, so that no lock is left set.
+    void taps(const std::vector<std::string>& controls) {
+        for (const auto& c : controls) {
+            tap(c);
+            run(600);
+        }
+    }
+    // The pointer goes to (x, y) and the button down, in one step.
+    void holdMouseAt(double x, double y) {
+        Input::mouseMove(x, y);
+        Input::mouseButton(true);
+        step();
+    }
+    // The button comes up with the next step.
+    static void letGoOfMouse() { Input::mouseButton(false); }
+    // A click as a player makes it: the pointer comes over (x, y), the button goes
+    // down, then up, a step each.
+    void clickAt(double x, double y) {
+        Input::mouseMove(x, y);
+        step();
+        Input::mouseButton(true);
+        step();
+        Input::mouseButton(false);
+        step();
+    }
+    void clickOn(const Actor* a) { clickAt(a->getX() + a->getWidth() / 2, a->getY() + a->getHeight() / 2); }
+
+    // --- what is drawn ----------------------------------------------------------------------
+    std::vector<DrawCommand> drawing() const {
+        G g;
+        engine().runDrawingListeners(g);
+        return g.commands();
+    }
+    std::vector<Text> texts() const {
+        std::vector<Text> out;
+        for (const auto& c : drawing())
+            if (c.kind == DrawCommand::Kind::Text) out.push_back({c.text, c.x, c.y, c.font ? c.font->id : -1, c.alpha});
+        return out;
+    }
+    // Width of a text in the title font, in screen pixels.
+    double widthOf(const std::string& text) const {
+        auto font = engine().font(kTitleFont);
+        return font ? font->getTextWidth(text) / Engine::SCALE : -1;
+    }
+
+    static std::string animationOf(int sceneActorId) {
+        Actor* a = Script::getActor(sceneActorId);
+        return a ? a->getAnimation() : "<no actor>";
+    }
+
+private:
+    Mode mode_;
+};
+
+// The scene a switch under way leads to, or -1 when none is leaving.
+inline int leavingFor(const Engine& e) {
+    return e.transition().phase == Engine::TransitionState::Phase::Leaving ? e.transition().target : -1;
+}
+
+}  // namespace tarvex::test

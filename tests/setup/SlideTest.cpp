@@ -1,0 +1,241 @@
+// The slides of the selection screens: each row's picture in each direction, by
+// key and by mouse, step by step (out, the swap with its attribute, the jump, back
+// home, the unlock); the level set each match mode writes; the lock between
+// slides; holding the mouse on an arrow or a level region; and a picture that
+// shows no value of its row.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "SelectionGame.h"
+
+namespace tarvex::test {
+namespace {
+
+enum class By { Key, Mouse };
+
+struct SlideCase {
+    const char* what;
+    Mode mode;
+    std::vector<std::string> toRow;  // keys that select the row
+    By by;
+    const char* control;  // By::Key
+    double mouseX, mouseY;  // By::Mouse
+    int picture;
+    const char* from;  // the picture's animation before the slide
+    const char* to;
+    double homeX, homeY, outX, jumpX;
+    int tweenSteps, delaySteps;
+    const char* attribute;  // written at the swap
+    double before, after;   // its value (a scene id for _nextscene)
+};
+
+double attributeValue(const SelectionGame& game, const std::string& attribute) {
+    return attribute == "_nextscene" ? game.nextScene() : game.number(attribute);
+}
+
+TEST(Slides, MoveOutSwapJumpAndComeHomeOnTheirTimetable) {
+    const std::vector<std::string> level = {"Down"}, p1 = {"Down", "Down"}, p2 = {"Down", "Down", "Down"};
+    const SlideCase cases[] = {
+        {"player 1 next by key", Mode::TwoPlayerVersus, p1, By::Key, "right", 0, 0,
+         pic::kPlayer1, "1", "2", 194, 330, 294, 94, 20, 21, "_player1", 1, 2},
+        {"player 1 next from 10 by key", Mode::VersusComputer, p1, By::Key, "right", 0, 0,
+         pic::kPlayer1, "10", "1", 194, 330, 294, 94, 20, 21, "_player1", 1, 1},
+        {"player 1 previous from 1 by key", Mode::SoloEndless, p1, By::Key, "left", 0, 0,
+         pic::kPlayer1, "1", "10", 194, 330, 94, 294, 20, 21, "_player1", 1, 10},
+        {"player 1 previous by its arrow box", Mode::TwoPlayerEndless, {}, By::Mouse, nullptr, 94, 310,
+         pic::kPlayer1, "1", "10", 194, 330, 94, 294, 20, 21, "_player1", 1, 10},
+        {"player 1 next by its arrow box, just right of the picture", Mode::VersusComputer, {}, By::Mouse, nullptr,
+         200, 350, pic::kPlayer1, "1", "2", 194, 330, 294, 94, 20, 21, "_player1", 1, 2},
+        {"player 1 next at the far corner of its arrow box", Mode::TwoPlayerVersus, {}, By::Mouse, nullptr, 344, 390,
+         pic::kPlayer1, "1", "2", 194, 330, 294, 94, 20, 21, "_player1", 1, 2},
+        {"player 2 next by key", Mode::TwoPlayerVersus, p2, By::Key, "right", 0, 0,
+         pic::kPlayer2, "2", "3", 600, 330, 700, 500, 20, 21, "_player2", 2, 3},
+        {"player 2 previous from 1 by key", Mode::TwoPlayerEndless, p2, By::Key, "left", 0, 0,
+         pic::kPlayer2, "1", "10", 600, 330, 500, 700, 20, 21, "_player2", 2, 10},
+        {"player 2 previous by its arrow box", Mode::TwoPlayerVersus, {}, By::Mouse, nullptr, 550, 380,
+         pic::kPlayer2, "2", "1", 600, 330, 500, 700, 20, 21, "_player2", 2, 1},
+        {"player 2 next by its arrow box", Mode::TwoPlayerVersus, {}, By::Mouse, nullptr, 690, 320,
+         pic::kPlayer2, "2", "3", 600, 330, 700, 500, 20, 21, "_player2", 2, 3},
+        {"level next by key", Mode::TwoPlayerVersus, level, By::Key, "right", 0, 0,
+         pic::kLevel, "1", "2", 291, 69, 562, 20, 25, 26, "_nextscene", 24, 29},
+        {"level next from 5 by key", Mode::TwoPlayerVersus, level, By::Key, "right", 0, 0,
+         pic::kLevel, "5", "1", 291, 69, 562, 20, 25, 26, "_nextscene", 24, 24},
+        {"level previous from 1 by key", Mode::TwoPlayerEndless, level, By::Key, "left", 0, 0,
+         pic::kLevel, "1", "5", 291, 69, 20, 562, 25, 26, "_nextscene", 23, 28},
+        {"level previous by its region", Mode::VersusComputer, {}, By::Mouse, nullptr, 225, 110,
+         pic::kLevel, "1", "5", 291, 69, 20, 562, 25, 26, "_nextscene", 0, 6},
+        {"level next by its region", Mode::SoloEndless, {}, By::Mouse, nullptr, 608, 210,
+         pic::kLevel, "3", "4", 291, 69, 562, 20, 25, 26, "_nextscene", 23, 31},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectionGame game(c.mode);
+        game.taps(c.toRow);
+        Actor* picture = Script::getActor(c.picture);
+        ASSERT_TRUE(picture);
+        picture->setAnimation(std::string(c.from));
+        ASSERT_EQ(attributeValue(game, c.attribute), c.before);
+
+        // t counts the steps from the one in which the slide starts (t = 1).
+        if (c.by == By::Key) {
+            game.tap(c.control);
+        } else {
+            game.holdMouseAt(c.mouseX, c.mouseY);
+            SelectionGame::letGoOfMouse();
+        }
+        EXPECT_TRUE(game.locked());
+        const double outStep = (c.outX - c.homeX) / c.tweenSteps, inStep = (c.homeX - c.jumpX) / c.tweenSteps;
+        EXPECT_NEAR(picture->getXExact(), c.homeX + outStep, 1e-9) << "t 1: leaving";
+        game.step(c.tweenSteps - 1);
+        EXPECT_NEAR(picture->getXExact(), c.outX, 1e-9) << "out";
+        game.step(c.delaySteps - c.tweenSteps);
+        EXPECT_NEAR(picture->getXExact(), c.outX, 1e-9) << "t " << c.delaySteps << ": waits out";
+        EXPECT_EQ(picture->getAnimation(), c.from) << "not yet swapped";
+        EXPECT_EQ(attributeValue(game, c.attribute), c.before) << "not yet swapped";
+        game.step();
+        EXPECT_EQ(picture->getAnimation(), c.to) << "swapped";
+        EXPECT_EQ(attributeValue(game, c.attribute), c.after) << "swapped";
+        EXPECT_NEAR(picture->getXExact(), c.jumpX + inStep, 1e-9) << "jumped, one step on its way home";
+        EXPECT_EQ(picture->getYExact(), c.homeY);
+        game.step(c.tweenSteps - 1);
+        EXPECT_NEAR(picture->getXExact(), c.homeX, 1e-9) << "home";
+        game.step(c.delaySteps - c.tweenSteps);
+        EXPECT_TRUE(game.locked()) << "t " << 2 * c.delaySteps << ": still locked";
+        game.step();
+        EXPECT_FALSE(game.locked()) << "t " << 2 * c.delaySteps + 1 << ": unlocked";
+        EXPECT_EQ(picture->getYExact(), c.homeY);
+    }
+}
+
+TEST(Slides, EachModeWritesItsOwnLevelSetByKeysAndByTheRegions) {
+    struct Case {
+        Mode mode;
+        int scenes[5];  // levels 1 to 5
+    };
+    const Case cases[] = {
+        {Mode::VersusComputer, {0, 2, 4, 5, 6}},
+        {Mode::TwoPlayerVersus, {24, 29, 30, 27, 32}},
+        {Mode::SoloEndless, {23, 25, 26, 31, 28}},
+        {Mode::TwoPlayerEndless, {23, 25, 26, 31, 28}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(flagsOf(c.mode).name);
+        {
+            SelectionGame game(c.mode);
+            game.taps({"Down"});
+            std::vector<int> seen;
+            for (int i = 0; i < 5; ++i) {
+                game.tap("right");
+                game.run(600);
+                seen.push_back(game.nextScene());
+            }
+            EXPECT_EQ(seen, (std::vector<int>{c.scenes[1], c.scenes[2], c.scenes[3], c.scenes[4], c.scenes[0]}));
+            game.tap("left");
+            game.run(600);
+            EXPECT_EQ(game.nextScene(), c.scenes[4]);
+            EXPECT_EQ(SelectionGame::animationOf(pic::kLevel), "5");
+        }
+        {
+            SelectionGame game(c.mode);  // on the start row: the regions work from any row
+            game.holdMouseAt(570, 150);
+            SelectionGame::letGoOfMouse();
+            game.run(600);
+            EXPECT_EQ(game.nextScene(), c.scenes[1]) << "the right region";
+            game.holdMouseAt(240, 150);
+            SelectionGame::letGoOfMouse();
+            game.run(600);
+            EXPECT_EQ(game.nextScene(), c.scenes[0]) << "the left region";
+        }
+    }
+}
+
+TEST(Slides, TheLeftRegionsColumnIsOnlyTheLeftRegion) {
+    SelectionGame game(Mode::TwoPlayerVersus);
+    game.holdMouseAt(250, 230);  // below the left region, in its column
+    SelectionGame::letGoOfMouse();
+    EXPECT_FALSE(game.locked());
+    game.holdMouseAt(559, 105);  // above the right region
+    SelectionGame::letGoOfMouse();
+    EXPECT_FALSE(game.locked());
+    game.run(600);
+    EXPECT_EQ(SelectionGame::animationOf(pic::kLevel), "1");
+}
+
+TEST(Slides, AnInputDuringASlideIsDroppedAndOneAfterTheUnlockCounts) {
+    SelectionGame game(Mode::TwoPlayerVersus);
+    game.taps({"Down", "Down"});
+    game.tap("right");  // player 1: 1 -> 2, unlocks at t 43
+    game.tap("Down");   // player 2's row
+    game.step(20);
+    game.tap("right");  // while locked: nothing
+    game.holdMouseAt(700, 350);  // player 2's next box, while locked: nothing
+    SelectionGame::letGoOfMouse();
+    game.step(18);  // t 42
+    EXPECT_TRUE(game.locked());
+    EXPECT_EQ(Script::getActor(pic::kPlayer2)->getXExact(), 600) << "player 2's picture stays home";
+    game.step();
+    EXPECT_FALSE(game.locked());
+    game.tap("right");
+    EXPECT_TRUE(game.locked());
+    game.run(500);
+    EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer1), "2");
+    EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer2), "3");
+    EXPECT_EQ(game.number("_player2"), 3);
+}
+
+TEST(Slides, HoldingTheButtonOnAnArrowSlidesAgainEachTimeTheLockClears) {
+    struct Case {
+        const char* what;
+        double x, y;
+        int picture;
+        int slideSteps;  // from one start to the next: two delays
+        std::vector<std::string> shown;  // after each of three swaps
+    };
+    const Case cases[] = {
+        {"player 1's next box", 300, 350, pic::kPlayer1, 42, {"2", "3", "4"}},
+        {"player 2's previous box", 520, 350, pic::kPlayer2, 42, {"1", "10", "9"}},
+        {"the left level region", 250, 150, pic::kLevel, 52, {"5", "4", "3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectionGame game(Mode::TwoPlayerVersus);
+        game.holdMouseAt(c.x, c.y);
+        std::vector<std::string> shown;
+        for (int i = 0; i < 3; ++i) {
+            game.step(c.slideSteps / 2);  // the swap of this slide
+            shown.push_back(SelectionGame::animationOf(c.picture));
+            if (i < 2) game.step(c.slideSteps / 2);  // the next starts in the step of the unlock
+        }
+        EXPECT_EQ(shown, c.shown);
+        SelectionGame::letGoOfMouse();
+        game.run(1000);
+        EXPECT_EQ(SelectionGame::animationOf(c.picture), c.shown.back()) << "the slides stop with the button";
+    }
+}
+
+TEST(Slides, APictureShowingNoValueOfItsRowStartsNoSlideAndLeavesNoLock) {
+    SelectionGame game(Mode::TwoPlayerVersus);
+    game.taps({"Down"});
+    Actor* level = Script::getActor(pic::kLevel);
+    level->setAnimation(std::string("spare5"));
+    ASSERT_EQ(level->getAnimation(), "spare5");
+    game.tap("right");
+    EXPECT_FALSE(game.locked());
+    game.run(600);
+    EXPECT_EQ(level->getAnimation(), "spare5");
+    EXPECT_EQ(level->getXExact(), 291);
+    EXPECT_EQ(game.nextScene(), 24);
+
+    level->setAnimation(std::string("3"));
+    game.tap("right");
+    game.run(600);
+    EXPECT_EQ(level->getAnimation(), "4") << "the next slide starts";
+    EXPECT_EQ(game.nextScene(), 27);
+}
+
+}  // namespace
+}  // namespace tarvex::test
