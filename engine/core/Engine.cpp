@@ -1042,6 +1042,7 @@ std::shared_ptr<BitmapFont> Engine::font(int id) {
         std::ifstream in(graphicsPath("font-" + key), std::ios::binary);
         if (!in) {
             Log::once("Warning: no font " + std::to_string(id));
+            fonts_[id] = nullptr;  // not looked for again in this run
             return nullptr;
         }
         std::ostringstream ss;
@@ -1053,6 +1054,7 @@ std::shared_ptr<BitmapFont> Engine::font(int id) {
         f = BitmapFont::parse(text, graphicsPath("font-" + key));
     } catch (const std::exception& e) {
         Log::once(std::string("Warning: ") + e.what());
+        fonts_[id] = nullptr;
         return nullptr;
     }
     f->id = id;

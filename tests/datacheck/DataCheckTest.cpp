@@ -10,6 +10,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cmath>
@@ -79,7 +80,8 @@ XmlGameData& gameData() {
 enum class Kind {
     Screen,     // menus and other front-end screens
     Selection,  // the match setup screens
-    Versus,     // arena: versus computer or two-player versus
+    Computer,   // arena: player 1 against the computer
+    Versus,     // arena: two-player versus
     Endless,    // arena with monsters dropping in
     Spare,      // Level6 and Level7: arenas no scene switch leads to
     Spawner,    // monster spawners no scene switch leads to
@@ -98,13 +100,13 @@ struct SceneCase {
 };
 
 const SceneCase kScenes[] = {
-    {0, "Level1single", Kind::Versus, 1, {}},
+    {0, "Level1single", Kind::Computer, 1, {}},
     {1, "Start", Kind::Screen, 0, {}},
-    {2, "Level2single", Kind::Versus, 2, {}},
+    {2, "Level2single", Kind::Computer, 2, {}},
     {3, "SelectionScreen", Kind::Selection, 0, {}},
-    {4, "Level3single", Kind::Versus, 3, {}},
-    {5, "Level4single", Kind::Versus, 4, {}},
-    {6, "Level5single", Kind::Versus, 5, {}},
+    {4, "Level3single", Kind::Computer, 3, {}},
+    {5, "Level4single", Kind::Computer, 4, {}},
+    {6, "Level5single", Kind::Computer, 5, {}},
     {7, "Level6", Kind::Spare, 0, {}},
     {8, "Menu", Kind::Screen, 0, {}},
     {9, "Tutorial Single", Kind::Screen, 0, {}},
@@ -134,7 +136,9 @@ const SceneCase kScenes[] = {
     {33, "ScoresbyProfiles", Kind::Screen, 0, {}},
 };
 
-bool isArena(const SceneCase& c) { return c.kind == Kind::Versus || c.kind == Kind::Endless || c.kind == Kind::Spare; }
+bool isArena(const SceneCase& c) {
+    return c.kind == Kind::Computer || c.kind == Kind::Versus || c.kind == Kind::Endless || c.kind == Kind::Spare;
+}
 
 std::string caseName(const ::testing::TestParamInfo<SceneCase>& info) {
     std::string n = std::to_string(info.param.id) + "_";
@@ -183,9 +187,15 @@ public:
         Log::setSink(oldSink_);
     }
 
-    // What the match start queues for an arena: the two fighters and their portraits.
-    void queueMatch() {
-        const int queue[][3] = {{136, 70, 50}, {52, 0, 0}, {10, 500, 50}, {40, 788, 0}};
+    // What the menu and the selection screen set up for an arena: the mode, then
+    // the fighters and their portraits (alone in solo endless: player 1's fighter,
+    // and a `Portrait 1` on player 2's side).
+    void setUpMatch(const SceneCase& c, bool solo) {
+        Engine::setGameAttribute("1player", c.kind == Kind::Computer || solo);
+        Engine::setGameAttribute("Versusmode", c.kind == Kind::Computer || c.kind == Kind::Versus);
+        std::vector<std::array<int, 3>> queue{{136, 70, 50}, {52, 0, 0}};
+        if (solo) queue.push_back({52, 788, 0});
+        else queue.insert(queue.end(), {{10, 500, 50}, {40, 788, 0}});
         for (const auto& q : queue) engine->createActorInNextScene(engine->actorType(q[0]), q[1], q[2], Script::FRONT);
     }
 
@@ -227,15 +237,13 @@ std::string joined(const std::vector<std::string>& lines) {
     return s;
 }
 
-class EveryScene : public ::testing::TestWithParam<SceneCase> {};
-
-// The scene starts and runs six seconds (monsters drop in every four) with the
-// players walking, jumping, shooting and throwing grenades in the arenas, and the
-// engine logs nothing: no missing actor, animation, layer, font, picture or class.
-TEST_P(EveryScene, RunsSixSecondsWithoutAWarning) {
-    const SceneCase& c = GetParam();
+// Starts the scene as the game reaches it and runs six seconds (monsters drop in
+// every four) with the players walking both ways, jumping, shooting and throwing
+// grenades in the arenas; the engine must log nothing: no missing actor,
+// animation, layer, font, picture or class.
+void runsWithoutAWarning(const SceneCase& c, bool solo) {
     SceneRun run;
-    if (isArena(c)) run.queueMatch();
+    if (isArena(c)) run.setUpMatch(c, solo);
     try {
         run.engine->start(c.id);
     } catch (const std::exception& e) {
@@ -244,7 +252,6 @@ TEST_P(EveryScene, RunsSixSecondsWithoutAWarning) {
     ASSERT_EQ(run.engine->currentSceneId(), c.id);
     EXPECT_EQ(run.engine->currentSceneName(), c.name);
 
-    // Each player moves one way, then the other, jumps, fires and throws.
     struct Press {
         int step;
         const char* control;
@@ -265,7 +272,24 @@ TEST_P(EveryScene, RunsSixSecondsWithoutAWarning) {
         run.step();
     }
     std::vector<std::string> bad = unexpected(run.log);
-    EXPECT_TRUE(bad.empty()) << "scene " << c.id << " " << c.name << " logged:" << joined(bad);
+    EXPECT_TRUE(bad.empty()) << "scene " << c.id << " " << c.name << (solo ? " (solo)" : "") << " logged:"
+                             << joined(bad);
+}
+
+class EveryScene : public ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(EveryScene, RunsSixSecondsWithoutAWarning) { runsWithoutAWarning(GetParam(), false); }
+
+// Solo endless: player 1 alone, player 2's displays, gun and planks still placed.
+class EndlessAlone : public ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(EndlessAlone, RunsSixSecondsWithoutAWarning) { runsWithoutAWarning(GetParam(), true); }
+
+std::vector<SceneCase> endlessScenes() {
+    std::vector<SceneCase> out;
+    for (const auto& c : kScenes)
+        if (c.kind == Kind::Endless) out.push_back(c);
+    return out;
 }
 
 // --- the scene actors the scripts address --------------------------------------------------------
@@ -322,7 +346,7 @@ int layerOrder(const Engine& e, int layerId) {
 TEST_P(EveryScene, HasTheActorsItsScriptsAddress) {
     const SceneCase& c = GetParam();
     SceneRun run;
-    if (isArena(c)) run.queueMatch();
+    if (isArena(c)) run.setUpMatch(c, false);
     run.engine->start(c.id);
     Engine& e = *run.engine;
 
@@ -460,7 +484,7 @@ std::set<Spot> requiredSpots(const SceneCase& c) {
         {1, {{0, 200}, {800, 200}, {0, 390}, {800, 390}}}, {2, {{800, 360}, {0, 360}, {680, 166}, {110, 166}}},
         {3, {{0, 166}, {800, 166}, {0, 360}, {800, 360}}}, {4, {{276, 265}, {524, 265}, {0, 460}, {800, 460}}},
         {5, {{0, 168}, {800, 168}, {0, 330}, {800, 330}}}};
-    if (c.kind == Kind::Versus)
+    if (c.kind == Kind::Computer || c.kind == Kind::Versus)
         for (auto [x, y] : kMonsterSpawns.at(c.level)) out.insert({"monster", x, y});
     return out;
 }
@@ -526,6 +550,7 @@ TEST_P(EveryScene, PointsAreFreeWithAFloorBelow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameData, EveryScene, ::testing::ValuesIn(kScenes), caseName);
+INSTANTIATE_TEST_SUITE_P(GameData, EndlessAlone, ::testing::ValuesIn(endlessScenes()), caseName);
 
 TEST(GameData, SceneListIsTheScriptsSceneTable) {
     const auto& scenes = gameData().game().scenes;

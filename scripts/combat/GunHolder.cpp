@@ -1,0 +1,75 @@
+#include "scripts/combat/GunHolder.h"
+
+namespace scripts {
+
+using namespace tarvex;
+
+void GunHolder::startFacing() {
+    if (actor) actor->makeAlwaysSimulate();
+    _FacingRight = player_.startsFacingRight;
+    propertyChanged("_FacingRight", _FacingRight);
+    _Weapon = 0;
+    propertyChanged("_Weapon", _Weapon);
+    _localcounter = true;
+    propertyChanged("_localcounter", _localcounter);
+}
+
+void GunHolder::startHolding() {
+    if (!actor) return;
+
+    // Facing: with both controls held the gun faces left.
+    addWhenUpdatedListener(nullptr, [this](double) {
+        if (!enabled()) return;
+        if (isKeyDown(Value(player_.right))) {
+            _FacingRight = true;
+            propertyChanged("_FacingRight", _FacingRight);
+        }
+        if (isKeyDown(Value(player_.left))) {
+            _FacingRight = false;
+            propertyChanged("_FacingRight", _FacingRight);
+        }
+    });
+    // Placement beside the fighter.
+    addWhenUpdatedListener(nullptr, [this](double) {
+        if (!enabled()) return;
+        if (_FacingRight) {
+            static const std::string kRight[4] = {"4", "5", "6", "7"};
+            if (_Weapon == 0) actor->setAnimation(kRight[0]);
+            else if (_Weapon == 1) actor->setAnimation(kRight[1]);
+            else if (_Weapon == 2) actor->setAnimation(kRight[2]);
+            else if (_Weapon == 3) actor->setAnimation(kRight[3]);
+            actor->setX(Engine::getGameAttribute(player_.fighterX).asNumber() + player_.rightDx);
+            actor->setY(Engine::getGameAttribute(player_.fighterY).asNumber() + player_.dy);
+        } else {
+            actor->setAnimation(numberToText(_Weapon));
+            actor->setX(Engine::getGameAttribute(player_.gunX).asNumber() - 16);
+            actor->setY(Engine::getGameAttribute(player_.fighterY).asNumber() + player_.dy);
+        }
+    });
+    // A crate touch by the player's fighter: a new weapon and its popup.
+    addSceneCollisionListener(getActorGroup(player_.fighterGroup)->ID + GROUP_KEY_OFFSET,
+                              getActorGroup(10)->ID + GROUP_KEY_OFFSET, [this](const Collision&) {
+                                  if (!enabled()) return;
+                                  if (_localcounter) pickUp();
+                              });
+}
+
+void GunHolder::pickUp() {
+    static constexpr int kPopup[4] = {119, 38, 36, 117};
+    _Weapon = randomInt(0, 3);
+    propertyChanged("_Weapon", _Weapon);
+    _localcounter = false;
+    propertyChanged("_localcounter", _localcounter);
+    int weapon = static_cast<int>(_Weapon);
+    createRecycledActor(getActorType(kPopup[weapon]), Engine::getGameAttribute(player_.fighterX).asNumber() + 7,
+                        Engine::getGameAttribute(player_.fighterY).asNumber() + 10, MIDDLE);
+    runLater(
+        1000,
+        [this] {
+            _localcounter = true;
+            propertyChanged("_localcounter", _localcounter);
+        },
+        actor);
+}
+
+}  // namespace scripts
