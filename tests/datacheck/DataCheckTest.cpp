@@ -203,7 +203,7 @@ public:
         for (int k : Input::keysOf(control)) down ? Input::keyDown(k) : Input::keyUp(k);
     }
 
-    // One step and one frame, as the game does it at 100 steps a second.
+    // One logic step, then a frame's drawing listeners (the text and pictures the scripts draw).
     void step() {
         engine->step();
         platform_.drawFrame(*engine);

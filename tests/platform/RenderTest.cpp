@@ -74,15 +74,25 @@ TEST_F(RenderTest, SpriteDrawingFollowsTheActorsState) {
         std::function<void(Actor&)> change;
         std::vector<Probe> probes;
     };
-    const std::uint32_t quarterBlue = mix(kRed, kBlue, 0.25);
+    // Red has a lightness of 0.299: a quarter of the way toward blue shaded to 0.598.
+    const std::uint32_t quarterBlue = mix(kRed, static_cast<std::uint32_t>(0xFF000000u | std::lround(255 * 0.598)), 0.25);
     const std::vector<Case> cases = {
         {"frame 0, see-through pixel shows the layer below",
          [](Actor&) {},
          {{103, 103, kRed}, {107, 107, kRed}, {100, 100, kGrey}, {108, 103, kGrey}, {99, 103, kGrey}}},
         {"frame 1", [](Actor& a) { a.setCurrentFrame(1); }, {{103, 103, kGreen}, {100, 100, kGreen}, {108, 103, kGrey}}},
-        {"tint moves colours a quarter of the way to blue and keeps alpha",
+        {"tint moves colours a quarter of the way to the shaded blue and keeps alpha",
          [](Actor& a) { a.setFilter({TintFilter{0x0000FF, 0.25}}); },
          {{103, 103, quarterBlue}, {100, 100, kGrey}}},
+        {"a full grey tint greys the picture and keeps its light and shade (red stays darker than green)",
+         [](Actor& a) { a.setFilter({TintFilter{0x999999, 1.0}}); },
+         {{103, 103, 0xFF5B5B5B}}},
+        {"a full grey tint on the lighter frame gives a lighter grey",
+         [](Actor& a) {
+             a.setCurrentFrame(1);
+             a.setFilter({TintFilter{0x999999, 1.0}});
+         },
+         {{103, 103, 0xFFB4B4B4}}},
         {"grown to twice its size about its centre",
          [](Actor& a) { a.growTo(2, 2, 0); },
          {{98, 98, kRed}, {111, 111, kRed}, {97, 97, kGrey}, {95, 104, kGrey}, {112, 104, kGrey}}},

@@ -40,10 +40,17 @@ void retireRenderer(std::uint64_t id) { liveRenderers().erase(id); }
 
 bool rendererAlive(std::uint64_t id) { return liveRenderers().count(id) > 0; }
 
+// Each pixel moves by `amount` toward the tint colour shaded by the pixel's own
+// lightness (a mid-grey pixel toward the colour itself, lighter ones lighter,
+// darker ones darker), alpha kept: a full grey tint greys a picture out and
+// still shows what it is.
 std::uint32_t tintPixel(std::uint32_t argb, std::uint32_t colour, double amount) {
     amount = std::clamp(amount, 0.0, 1.0);
+    const double r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    const double shade = 2.0 * (0.299 * r + 0.587 * g + 0.114 * b) / 255.0;
     auto mix = [&](int shift) {
-        double from = (argb >> shift) & 0xFF, to = (colour >> shift) & 0xFF;
+        double from = (argb >> shift) & 0xFF;
+        double to = std::min(255.0, ((colour >> shift) & 0xFF) * shade);
         return static_cast<std::uint32_t>(std::lround(from + (to - from) * amount)) << shift;
     };
     return (argb & 0xFF000000u) | mix(16) | mix(8) | mix(0);
