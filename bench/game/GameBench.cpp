@@ -1,0 +1,423 @@
+// Costs of the real game, on its own data and scripts:
+// - loading a scene: reading its data files and starting it (Box2D world, every
+//   actor and script), headless, with pictures read for their size only;
+// - one 10 ms logic step of a versus match with bullets in flight, and of an
+//   endless level with 20 monsters;
+// - the start-up: from nothing to the first drawn frame of the splash, through
+//   the program's own start (ApplicationMain, Lib, Universal, Data with every
+//   picture preloaded) on SDL's software renderer, offscreen.
+//
+// The program's folder is the working directory, as for the game itself; the
+// build tree's assets/ and manifest are linked in beside it. What the engine logs
+// is kept quiet while measuring and summed up at the end.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Actor.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/SaveRecord.h"
+#include "engine/core/Script.h"
+#include "engine/data/XmlGameData.h"
+#include "engine/display/Assets.h"
+#include "engine/display/Lib.h"
+#include "engine/display/Universal.h"
+#include "engine/physics/Box2DPhysics.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "launch/ApplicationMain.h"
+#include "launch/ProgramFolder.h"
+#include "scripts/registry/MyAssets.h"
+
+namespace tarvex {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// --- the log ---------------------------------------------------------------------------------
+
+std::map<std::string, long>& logLines() {
+    static std::map<std::string, long> lines;
+    return lines;
+}
+
+void quietLog() {
+    Log::setSink([](const std::string& line) { ++logLines()[line]; });
+}
+
+void printLogSummary() {
+    const auto& lines = logLines();
+    if (lines.empty()) return;
+    std::fprintf(stderr, "The engine logged %zu different lines while measuring, among them:\n", lines.size());
+    int shown = 0;
+    for (const auto& [line, count] : lines) {
+        if (++shown > 12) break;
+        std::fprintf(stderr, "  %5ldx %s\n", count, line.c_str());
+    }
+}
+
+// --- the game, headless ----------------------------------------------------------------------
+
+constexpr int kLevel1Single = 0, kSelectionScreen = 3, kMenu = 8, kLevel1Endless = 23, kLevel1Multiplayer = 24;
+constexpr int kFighter1P1 = 136, kFighter1P2 = 10, kPortrait1 = 52;
+constexpr int kSlowMonster = 195, kFastMonster = 197;
+
+// Read once: the data does not change while the program runs.
+XmlGameData& gameData() {
+    static XmlGameData data(TARVEX_GAME_DATA_DIR);
+    return data;
+}
+
+// The engine as the game builds it, on the headless devices and Box2D.
+class HeadlessGame {
+public:
+    HeadlessGame() {
+        Input::reset();
+        scripts::MyAssets controls;  // its constructor defines the game's controls
+        (void)controls;
+        EngineDevices devices;
+        devices.images = platform_.images();
+        devices.audio = platform_.audio();
+        devices.saves = &saves_;
+        devices.physics = &physics_;
+        engine_ = std::make_unique<Engine>(gameData(), devices);
+        engine_->seedRandom(20240229);
+    }
+    ~HeadlessGame() {
+        engine_.reset();
+        Input::reset();
+    }
+    Engine& engine() { return *engine_; }
+
+    enum class Match { None, Solo, Versus };
+    // Sets the match's game attributes and queues the fighters and portraits
+    // where the selection screen puts them.
+    void queue(Match match) {
+        if (match == Match::None) return;
+        const bool solo = match == Match::Solo;
+        Engine::setGameAttribute("1player", solo);
+        Engine::setGameAttribute("Versusmode", !solo);
+        Engine::setGameAttribute("Lives", 3);
+        Script::createActorInNextScene(engine_->actorType(kFighter1P1), 70, 50, Script::FRONT);
+        Script::createActorInNextScene(engine_->actorType(kPortrait1), 0, 0, Script::FRONT);
+        if (!solo) Script::createActorInNextScene(engine_->actorType(kFighter1P2), 500, 50, Script::FRONT);
+        Script::createActorInNextScene(engine_->actorType(kPortrait1), 788, 0, Script::FRONT);
+    }
+
+    Actor* fighter(int player) const {
+        for (Actor* a : Script::getActorGroup(player == 1 ? 4 : 5)->list)
+            if (a->isAlive()) return a;
+        return nullptr;
+    }
+    int live(int typeId) const {
+        int n = 0;
+        for (Actor* a : Script::getActorsOfType(Script::getActorType(typeId))) n += a->isAlive() ? 1 : 0;
+        return n;
+    }
+    // Full health and ammunition for both players, so the match never ends.
+    static void refill() {
+        for (const char* name : {"Ammo", "Ammo2"}) Engine::setGameAttribute(name, 30);
+        for (const char* name : {"Health", "Health2"}) Engine::setGameAttribute(name, 20);
+        Engine::setGameAttribute("Lives", 3);
+        Engine::setGameAttribute("Lives2", 3);
+    }
+
+private:
+    HeadlessPlatform platform_;
+    Box2DPhysicsFactory physics_;
+    // Nothing is read from or written to the user's record.
+    struct NoSaves : SaveStore {
+        bool save(const std::string&, const std::vector<std::pair<std::string, Value>>&, std::string&) override {
+            return true;
+        }
+        std::optional<std::map<std::string, Value>> load(const std::string&, std::string&) override {
+            return std::map<std::string, Value>{};
+        }
+    } saves_;
+    std::unique_ptr<Engine> engine_;
+};
+
+// Bad game data ends a benchmark with its message, not the program.
+template <class F>
+void guarded(benchmark::State& state, F body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// --- 1. loading a scene ------------------------------------------------------------------------
+
+// Each iteration starts the scene on a fresh engine: the scene's data files are
+// read and parsed, the physics world, actors and scripts made and started (a
+// picture that a script asks for is read for its size only; nothing is drawn
+// headless). Making and ending the engine is not counted.
+void BM_LoadScene(benchmark::State& state, int sceneId, HeadlessGame::Match match) {
+    std::unique_ptr<HeadlessGame> game;
+    std::size_t actors = 0;
+    try {
+        for (auto _ : state) {
+            game.reset();
+            game = std::make_unique<HeadlessGame>();
+            game->queue(match);
+            auto t0 = Clock::now();
+            game->engine().start(sceneId);
+            auto t1 = Clock::now();
+            state.SetIterationTime(seconds(t0, t1));
+            actors = game->engine().actors().size();
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+    game.reset();
+    state.counters["actors"] = static_cast<double>(actors);
+}
+BENCHMARK_CAPTURE(BM_LoadScene, 24_Level1multiplayer_2_fighters, kLevel1Multiplayer, HeadlessGame::Match::Versus)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScene, 0_Level1single, kLevel1Single, HeadlessGame::Match::Solo)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScene, 23_Level1endless, kLevel1Endless, HeadlessGame::Match::Solo)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScene, 3_SelectionScreen, kSelectionScreen, HeadlessGame::Match::None)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScene, 8_Menu, kMenu, HeadlessGame::Match::None)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- 2. one logic step ---------------------------------------------------------------------------
+
+// How often the players are refilled: often enough that ammunition (one shot
+// per 15 steps) never runs out, rarely enough to cost nothing per step.
+constexpr int kRefillEvery = 100;
+// The fire pattern repeats every 200 steps (2 s).
+constexpr int kFireCycle = 200;
+
+// A versus match on level 1 with the level's crates: player 1 on the floor at
+// the left facing right, player 2 on the middle platform facing left, out of
+// each other's line of fire. Both pull the trigger for the first `fireSteps` of
+// every 2 s: 20 steps are two shots each, a few bullets in flight; 200 is the
+// trigger held, a stream of bullets, muzzle flashes and shell casings (a bullet
+// that hits nothing flies on until it is a screen beyond the edge, about 4 s).
+void stepVersusMatch(benchmark::State& state, int fireSteps) {
+    HeadlessGame game;
+    game.queue(HeadlessGame::Match::Versus);
+    game.engine().start(kLevel1Multiplayer);
+    Actor* p1 = game.fighter(1);
+    Actor* p2 = game.fighter(2);
+    if (!p1 || !p2) {
+        state.SkipWithError("scene 24 has not the two fighters it was given");
+        return;
+    }
+    // Every shot pushes its fighter back a little: they are put back now and then.
+    auto keep = [&] {
+        HeadlessGame::refill();
+        p1->setXY(100, 408);
+        p2->setXY(400, 312);
+        for (Actor* f : {p1, p2}) {
+            f->setXVelocity(0);
+            f->setYVelocity(0);
+        }
+    };
+    auto trigger = [&](int n) {
+        int phase = n % kFireCycle;
+        for (const char* control : {"L", "F"}) {
+            if (phase == 0 && (fireSteps < kFireCycle || n == 0)) Input::keyDown(Input::keysOf(control).front());
+            else if (phase == fireSteps) Input::keyUp(Input::keysOf(control).front());
+        }
+    };
+    keep();
+    for (int i = 0; i < 120; ++i) game.engine().step();  // they land
+    int n = 0;
+    for (; n < 3 * kFireCycle; ++n) {  // the bullets in flight are as many as they will be
+        trigger(n);
+        if (n % kRefillEvery == 0) keep();
+        game.engine().step();
+    }
+
+    int steps = 0, samples = 0;
+    double actors = 0, bullets = 0;
+    for (auto _ : state) {
+        trigger(n);
+        if (n % kRefillEvery == 0) {
+            keep();
+            bullets += game.live(4) + game.live(24);
+            ++samples;
+        }
+        ++n;
+        game.engine().step();
+        actors += static_cast<double>(game.engine().actors().size());
+        ++steps;
+    }
+    state.counters["actors"] = steps ? actors / steps : 0;
+    state.counters["bullets"] = samples ? bullets / samples : 0;
+    if (!p1->isAlive() || !p2->isAlive()) state.SetLabel("a fighter left the match while measuring");
+}
+void BM_StepVersusMatch(benchmark::State& state, int fireSteps) {
+    guarded(state, [&] { stepVersusMatch(state, fireSteps); });
+}
+BENCHMARK_CAPTURE(BM_StepVersusMatch, two_shots_each_per_2s, 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepVersusMatch, trigger_held, kFireCycle)->Unit(benchmark::kMicrosecond);
+
+// An endless level with one fighter and 20 monsters walking, kept at 20.
+void stepEndless20Monsters(benchmark::State& state) {
+    std::string missing;
+    for (const char* cls : {"scripts.ActorEvents_195", "scripts.ActorEvents_197", "scripts.Design_182_182_monsterhit"})
+        if (!ScriptRegistry::has(cls)) missing += std::string(missing.empty() ? "" : ", ") + cls;
+    if (!missing.empty()) {
+        state.SkipWithError(("the monsters have no scripts yet (" + missing + ")").c_str());
+        return;
+    }
+    HeadlessGame game;
+    game.queue(HeadlessGame::Match::Solo);
+    game.engine().start(kLevel1Endless);
+    auto topUp = [&] {
+        for (int k = game.live(kSlowMonster) + game.live(kFastMonster); k < 20; ++k) {
+            Actor* m = Script::createRecycledActor(Script::getActorType(k % 2 ? kFastMonster : kSlowMonster),
+                                                   40 + 37.0 * k, 0, Script::MIDDLE);
+            if (m) m->shout("_customEvent_Move");
+        }
+    };
+    topUp();
+    for (int i = 0; i < 300; ++i) game.engine().step();  // they land and walk
+
+    int n = 0;
+    double actors = 0;
+    for (auto _ : state) {
+        if (++n % kRefillEvery == 0) {
+            state.PauseTiming();
+            HeadlessGame::refill();
+            topUp();
+            state.ResumeTiming();
+        }
+        game.engine().step();
+        actors += static_cast<double>(game.engine().actors().size());
+    }
+    state.counters["actors"] = n ? actors / n : 0;
+    state.counters["monsters_now"] = game.live(kSlowMonster) + game.live(kFastMonster);
+}
+void BM_StepEndless20Monsters(benchmark::State& state) {
+    guarded(state, [&] { stepEndless20Monsters(state); });
+}
+BENCHMARK(BM_StepEndless20Monsters)->Unit(benchmark::kMicrosecond);
+
+// --- 3. the start-up -----------------------------------------------------------------------------
+
+// The SDL back end, offscreen, ending the window loop once the first frame is drawn.
+class FirstFrameOnly : public SdlPlatform {
+public:
+    FirstFrameOnly() : SdlPlatform(Options{true, true}) {}
+    bool pumpEvents() override { return !drawn && SdlPlatform::pumpEvents(); }
+    void drawFrame(Engine& engine) override {
+        SdlPlatform::drawFrame(engine);
+        if (drawn) return;
+        drawnAt = Clock::now();
+        drawn = true;
+        scene = engine.currentSceneName();
+        // Not counted: how many pictures were preloaded, and when the last of
+        // them has been decoded by the loader's workers.
+        pictures = 0;
+        preloaded = 0;
+        for (const auto& [key, value] : engine.resourceAssets) {
+            if (!value.isNull()) ++preloaded;
+            auto bitmap = value.asImage();
+            if (!bitmap || !bitmap->image) continue;
+            ++pictures;
+            if (SdlImage* image = sdlImageOf(*bitmap->image)) image->surface();
+        }
+        decodedAt = Clock::now();
+    }
+    void waitForNextFrame(double frameRate) override {
+        if (!drawn) SdlPlatform::waitForNextFrame(frameRate);
+    }
+    bool drawn = false;
+    Clock::time_point drawnAt, decodedAt;
+    std::string scene;
+    int pictures = 0, preloaded = 0;  // preloaded: pictures and font texts
+};
+
+// Every iteration from nothing: the SDL back end is made, the asset list read
+// anew and the game data opened, the registry preloads every picture, the engine
+// starts the first scene and the window loop draws its first frame. Ending the
+// engine and the back end is not counted.
+void startUpToFirstFrame(benchmark::State& state) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file("manifest", ec) || !std::filesystem::is_directory("assets/graphics/1x", ec)) {
+        state.SkipWithError("the generated pictures are not in the build tree (the target tarvex_assets makes them)");
+        return;
+    }
+    const std::filesystem::path saves =
+        std::filesystem::temp_directory_path() / ("tarvex-game-bench-" + std::to_string(::getpid()));
+    FileSaveStore store(saves.string());  // never the player's own record
+    Box2DPhysicsFactory physics;
+    std::string scene;
+    int pictures = 0, preloaded = 0, runs = 0;
+    double decoded = 0;
+    static double first = -1;  // the program's very first start, whichever run of this benchmark it was in
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        auto platform = std::make_unique<FirstFrameOnly>();
+        Lib::usePlatform(*platform);
+        Assets::reset();
+        Universal::Setup setup;
+        setup.openData = [] { return std::make_unique<XmlGameData>("assets/data"); };
+        setup.physics = &physics;
+        setup.saves = &store;
+        Universal::configure(std::move(setup));
+        ApplicationMain::main();
+        if (!platform->drawn) {
+            state.SkipWithError("the start-up drew no frame");
+            break;
+        }
+        state.SetIterationTime(seconds(t0, platform->drawnAt));
+        scene = platform->scene;
+        pictures = platform->pictures;
+        preloaded = platform->preloaded;
+        decoded += seconds(t0, platform->decodedAt);
+        ++runs;
+        if (first < 0) first = seconds(t0, platform->drawnAt);
+        platform.reset();
+    }
+    Assets::reset();
+    std::filesystem::remove_all(saves, ec);
+    state.counters["pictures"] = pictures;
+    state.counters["preloaded"] = preloaded;
+    state.counters["all_decoded_ms"] = runs ? 1000 * decoded / runs : 0;
+    state.counters["first_run_ms"] = 1000 * first;
+    state.SetLabel("first scene: " + scene);
+}
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    guarded(state, [&] { startUpToFirstFrame(state); });
+}
+BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace tarvex
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    tarvex::launch::changeToProgramFolder(tarvex::launch::programPath());
+    tarvex::quietLog();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    tarvex::Log::setSink({});
+    tarvex::printLogSummary();
+    return 0;
+}
