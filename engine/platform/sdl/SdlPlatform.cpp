@@ -54,7 +54,8 @@ bool SdlPlatform::createWindow(const WindowRequest& request) {
         }
     } else {
         Uint32 flags = SDL_WINDOW_SHOWN;
-        if (request.flags & kFlagBorderless) flags |= SDL_WINDOW_BORDERLESS;
+        borderless_ = (request.flags & kFlagBorderless) != 0;
+        if (borderless_) flags |= SDL_WINDOW_BORDERLESS;
         if (request.flags & kFlagResizable) flags |= SDL_WINDOW_RESIZABLE;
         window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
                                    height_, flags);
@@ -95,8 +96,24 @@ bool SdlPlatform::createWindow(const WindowRequest& request) {
 
 void SdlPlatform::setFullScreen(bool on) {
     fullScreen_ = on;
-    if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (!window_) return;
+    // Full screen is the window manager's to grant; where none runs (a bare X
+    // server) the window keeps its size while SDL takes it for the display's, and
+    // the picture would be drawn for a larger window than there is. So the window
+    // first covers the display itself, which holds with or without a manager.
+    SDL_Rect display;
+    if (on && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::warn(std::string("Could not switch full screen: ") + SDL_GetError());
+    if (!on) {
+        SDL_SetWindowSize(window_, width_, height_);
+        SDL_SetWindowBordered(window_, borderless_ ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 void SdlPlatform::windowToGame(int wx, int wy, int& gx, int& gy) const {
@@ -174,7 +191,9 @@ double SdlPlatform::nowMs() {
 
 void SdlPlatform::waitForNextFrame(double frameRate) {
     double now = nowMs();
-    if (frameRate <= 0 || (vsync_ && window_)) {  // presenting already waited for the display
+    // Paced even with vsync: some displays report vsync and do not wait for it,
+    // and a fast display would otherwise run more frames than the game's rate.
+    if (frameRate <= 0) {
         nextFrameMs_ = now;
         return;
     }

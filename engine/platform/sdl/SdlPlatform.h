@@ -72,6 +72,7 @@ private:
     int width_ = 832, height_ = 576;
     bool vsync_ = false;
     bool fullScreen_ = false;
+    bool borderless_ = false;  // the windowed look asked for
     double nextFrameMs_ = 0;
     Engine* lastEngine_ = nullptr;
     SdlImageLoader images_;
