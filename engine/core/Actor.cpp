@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 
 namespace tarvex {
+
+namespace {
+// Steps of a tween of `seconds`, clamped before the cast (0: none, also for NaN).
+int tweenSteps(double seconds) {
+    double steps = std::ceil(seconds * 1000.0 / Engine::kStepMs - 1e-9);
+    if (!(steps > 0)) return 0;
+    return steps >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(steps);
+}
+}  // namespace
 
 double Actor::roundPixel(double v) { return std::floor(v + 0.5); }
 
@@ -127,7 +137,7 @@ void Actor::moveToLayer(const std::string& layerName) {
 }
 
 void Actor::moveTo(double x, double y, double seconds, Easing easing) {
-    int steps = static_cast<int>(std::ceil(seconds * 1000.0 / Engine::kStepMs - 1e-9));
+    int steps = tweenSteps(seconds);
     if (steps <= 0) {
         setXY(x, y);
         return;
@@ -136,7 +146,7 @@ void Actor::moveTo(double x, double y, double seconds, Easing easing) {
 }
 
 void Actor::growTo(double sx, double sy, double seconds, Easing easing) {
-    int steps = static_cast<int>(std::ceil(seconds * 1000.0 / Engine::kStepMs - 1e-9));
+    int steps = tweenSteps(seconds);
     if (steps <= 0) {
         scaleX_ = sx;
         scaleY_ = sy;

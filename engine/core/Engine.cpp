@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -27,8 +28,10 @@ namespace {
 constexpr int kChannels = 32;
 
 int stepsFor(double ms) {
-    int m = static_cast<int>(std::ceil(ms / Engine::kStepMs - 1e-9));
-    return std::max(1, m);
+    // Clamped before the cast: a delay beyond an int of steps (or infinite) waits "for ever".
+    double m = std::ceil(ms / Engine::kStepMs - 1e-9);
+    if (!(m >= 1)) return 1;
+    return m >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(m);
 }
 }  // namespace
 
@@ -394,7 +397,10 @@ void Engine::runDrawingListeners(G& g) {
         g.resetState();
         l.fn(g, 0, 0);
     });
-    for (Actor* a : actors_) {
+    // By index: a drawing listener may create actors, which grows (and moves) actors_.
+    const size_t count = actors_.size();
+    for (size_t i = 0; i < count && i < actors_.size(); ++i) {
+        Actor* a = actors_[i];
         if (a->recycled || a->drawListeners_.empty()) continue;
         size_t n = a->drawListeners_.size();
         for (size_t k = 0; k < n && k < a->drawListeners_.size(); ++k) {
@@ -993,7 +999,9 @@ void Engine::soundFinished(int channel) {
 
 void Engine::startShaking(double intensity, double seconds) {
     shake_.intensity = intensity;
-    shake_.stepsLeft = std::max(0, static_cast<int>(std::ceil(seconds * 1000.0 / kStepMs - 1e-9)));
+    double steps = std::ceil(seconds * 1000.0 / kStepMs - 1e-9);
+    shake_.stepsLeft = !(steps > 0) ? 0 : steps >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                                                 : static_cast<int>(steps);
 }
 
 std::string Engine::graphicsPath(const std::string& file) { return "assets/graphics/" + IMG_BASE + "/" + file; }

@@ -116,6 +116,30 @@ TEST_F(Pools, RecyclingMarksTheActorAndASecondRecycleDoesNothing) {
     EXPECT_TRUE(second->isAlive());
 }
 
+TEST_F(Pools, TweenTooLongForTheStepCounterDoesNotJumpToItsEnd) {
+    Actor* a = newBox(5, 5);
+    a->moveTo(300, 300, 1e9);  // 1e11 steps: longer than an int counts
+    a->growTo(2, 3, 1e9);
+    steps(3);
+    EXPECT_LT(a->getX(), 6);
+    EXPECT_LT(a->getScaleX(), 1.1);
+}
+
+TEST_F(Pools, ActorsMadeByADrawingListenerLeaveTheDrawingPassIntact) {
+    bool made = false;
+    sceneScript().addWhenDrawingListener(actor(1), [&](G&, double, double) {
+        if (made) return;
+        made = true;
+        for (int i = 0; i < 64; ++i) newBox(i, i);  // the actor list grows (and moves) mid-pass
+    });
+    int others = 0;
+    sceneScript().addWhenDrawingListener(actor(2), [&](G&, double, double) { ++others; });
+    sceneScript().addWhenDrawingListener(actor(3), [&](G&, double, double) { ++others; });
+    G g;
+    engine().runDrawingListeners(g);
+    EXPECT_EQ(others, 2);
+}
+
 TEST_F(Pools, AReusedActorHasNothingOfItsEarlierLife) {
     Actor* a = newBox(5, 5);
     a->setAnimation(std::string("run"));

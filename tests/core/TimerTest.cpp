@@ -2,6 +2,8 @@
 // k + m, m the smallest whole number with 10 m >= n; periodic ones then every m
 // steps; bound ones die with their actor's life; all die with the scene.
 
+#include <limits>
+
 #include "Fixture.h"
 
 namespace tarvex::coretest {
@@ -131,6 +133,17 @@ TEST_F(Timers, TimerMadeByATimerRunsInALaterStep) {
     });
     stepTo(6);
     EXPECT_EQ(inner, (Steps{5, -5, -6}));
+}
+
+TEST_F(Timers, DelayBeyondTheStepCounterNeverComesDue) {
+    // Longer than a step count in an int can hold; such a timer must wait, not fire at once.
+    for (double ms : {3e10, 1e300, std::numeric_limits<double>::infinity()}) {
+        Steps ran;
+        sceneScript().runLater(ms, [&] { ran.push_back(now()); });
+        sceneScript().runPeriodically(ms, [&] { ran.push_back(-now()); });
+        steps(20);
+        EXPECT_TRUE(ran.empty()) << ms << " ms ran in step " << ran.front();
+    }
 }
 
 // --- timers bound to an actor -----------------------------------------------------------
