@@ -1,0 +1,221 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace tarvex {
+
+// --- actors --------------------------------------------------------------------------------------------
+
+ActorType* Engine::actorType(int id) {
+    auto it = types_.find(id);
+    return it == types_.end() ? nullptr : it->second.get();
+}
+
+Group* Engine::actorGroup(int id) {
+    auto it = groups_.find(id);
+    if (it != groups_.end()) return it->second.get();
+    auto [ins, ok] = groups_.emplace(id, std::make_unique<Group>(id, ""));
+    (void)ok;
+    return ins->second.get();
+}
+
+const std::vector<Actor*>& Engine::actorsOfType(ActorType* type) {
+    static const std::vector<Actor*> none;
+    if (!type) return none;
+    return typeLists_[type->ID()];
+}
+
+Actor* Engine::sceneActor(int id) const {
+    auto it = sceneActors_.find(id);
+    return it == sceneActors_.end() ? nullptr : it->second;
+}
+
+const Region* Engine::region(int id) const {
+    auto it = regions_.find(id);
+    return it == regions_.end() ? nullptr : it->second.get();
+}
+
+Actor* Engine::makeActor(ActorType* type, double x, double y, Layer* layer, int sceneActorId) {
+    Pool& pool = pools_[type->ID()];
+    Actor* a;
+    if (!pool.free.empty()) {
+        a = pool.free.back();
+        pool.free.pop_back();
+    } else {
+        pool.all.push_back(std::make_unique<Actor>());
+        a = pool.all.back().get();
+    }
+    if (a->inTypeList_) {
+        // Recycled and taken again in the same step: drop the stale entries first.
+        auto drop = [a](std::vector<Actor*>& v) { v.erase(std::remove(v.begin(), v.end(), a), v.end()); };
+        drop(actors_);
+        drop(typeLists_[type->ID()]);
+        if (a->group_) drop(a->group_->list);
+    }
+    a->engine_ = this;
+    a->type_ = type;
+    a->resetForLife();
+    a->group_ = actorGroup(type->def().groupId);
+    a->sceneActorId_ = sceneActorId;
+    a->layer_ = layer;
+    a->order_ = ++creationCounter_;
+    const SpriteDef* sprite = type->sprite();
+    const AnimationDef* anim = nullptr;
+    if (sprite) {
+        anim = sprite->find(type->def().defaultAnimation);
+        if (!anim && !sprite->animations.empty()) anim = &sprite->animations.front();
+    }
+    a->animation_ = anim;
+    a->applyAnimationSize();
+    a->x_ = x;
+    a->y_ = y;
+    actors_.push_back(a);
+    typeLists_[type->ID()].push_back(a);
+    a->group_->list.push_back(a);
+    a->inTypeList_ = true;
+    if (world_ && type->def().body.kind != BodyDef::Kind::None) world_->addActor(*a);
+    return a;
+}
+
+std::shared_ptr<Script> Engine::createScript(const std::string& className, const std::string& behaviourName,
+                                             bool enabled, Actor* actor) {
+    std::shared_ptr<Script> s = ScriptRegistry::create(className, actor);
+    if (!s) {
+        Log::once("Warning: no script class " + className);
+        return nullptr;
+    }
+    s->behaviourName_ = behaviourName;
+    s->className_ = className;
+    s->enabled_ = enabled;
+    return s;
+}
+
+void Engine::attachScripts(Actor* a, const SceneActorDef* placed) {
+    const ActorTypeDef& def = a->type_->def();
+    auto add = [&](const BehaviourDef& b) {
+        if (a->getBehaviour(b.name)) return;
+        if (auto s = createScript(b.className, b.name, b.enabled, a)) a->behaviours_.push_back({b.name, s});
+    };
+    for (const auto& b : def.behaviours) add(b);
+    if (placed)
+        for (const auto& b : placed->behaviours) add(b);
+    if (!def.scriptClass.empty() && ScriptRegistry::has(def.scriptClass)) {
+        a->eventScript_ = createScript(def.scriptClass, def.scriptClass.substr(def.scriptClass.rfind('.') + 1), true, a);
+        if (a->eventScript_) a->behaviours_.push_back({a->eventScript_->behaviourName_, a->eventScript_});
+    }
+}
+
+void Engine::initActor(Actor* a, const SceneActorDef* placed) {
+    const ActorTypeDef& def = a->type_->def();
+    for (auto& slot : a->behaviours_) {
+        Script& s = *slot.script;
+        if (&s == a->eventScript_.get()) {
+            copyValues(s, def.scriptAttributes);
+        } else {
+            for (const auto& b : def.behaviours)
+                if (b.name == slot.name) copyValues(s, b.attributes);
+        }
+        if (placed) {
+            for (const auto& b : placed->behaviours)
+                if (b.name == slot.name) copyValues(s, b.attributes);
+            for (const auto& o : placed->overrides) {
+                bool forScript = o.behaviour.empty() && &s == a->eventScript_.get();
+                if (forScript || (!o.behaviour.empty() && o.behaviour == slot.name)) copyValues(s, {o.attribute});
+            }
+        }
+    }
+    startScripts(a);
+}
+
+void Engine::startScripts(Actor* a) {
+    unsigned life = a->life_;
+    auto slots = a->behaviours_;
+    for (auto& slot : slots) {
+        if (a->recycled || a->life_ != life) return;
+        runInit(*slot.script);
+    }
+}
+
+void Engine::copyValues(Script& s, const std::vector<AttributeValueDef>& values) {
+    for (const auto& v : values) {
+        std::string name = s.internalName(v.name);
+        if (name.empty()) continue;  // the class does not hold it
+        s.setAttribute(name, resolve(v.value));
+    }
+}
+
+void Engine::runInit(Script& s) {
+    try {
+        s.init();
+    } catch (const std::exception& e) {
+        Log::error("Error in when created for behavior: " + s.behaviourName() + " (" + e.what() + ")");
+    } catch (...) {
+        Log::error("Error in when created for behavior: " + s.behaviourName());
+    }
+}
+
+Value Engine::resolve(const DataValue& v) {
+    switch (v.type) {
+    case DataValue::Type::Null: return {};
+    case DataValue::Type::Number: return v.number;
+    case DataValue::Type::Boolean: return v.boolean;
+    case DataValue::Type::Text: return v.text;
+    case DataValue::Type::ActorType: return actorType(v.ref);
+    case DataValue::Type::Actor: return sceneActor(v.ref);
+    case DataValue::Type::Group: return actorGroup(v.ref);
+    case DataValue::Type::Region: return region(v.ref);
+    case DataValue::Type::Scene: return GameModel::get()->scenes.get(v.ref);
+    case DataValue::Type::List: {
+        ValueList items;
+        for (const auto& i : v.items) items.push_back(resolve(i));
+        return Value::list(std::move(items));
+    }
+    }
+    return {};
+}
+
+Actor* Engine::createRecycledActor(ActorType* type, double x, double y, int layer) {
+    if (!type || !sceneDef_) {
+        warnMissingActor("createRecycledActor");
+        return nullptr;
+    }
+    Actor* a = makeActor(type, x, y, layerForConstant(layer), -1);
+    attachScripts(a, nullptr);
+    initActor(a, nullptr);
+    lastCreated_ = a;
+    return a;
+}
+
+void Engine::createActorInNextScene(ActorType* type, double x, double y, int layer) {
+    if (!type) {
+        warnMissingActor("createActorInNextScene");
+        return;
+    }
+    nextScene_.push_back({type, x, y, layer});
+}
+
+void Engine::recycleActor(Actor* a) {
+    if (!a || a->recycled) return;
+    a->recycled = true;
+    if (world_ && a->type_ && a->type_->def().body.kind != BodyDef::Kind::None) world_->removeActor(*a);
+    // Listeners go at once; a listener that is running keeps its own copy until it returns.
+    a->updateListeners_.clear();
+    a->drawListeners_.clear();
+    a->collisionListeners_.clear();
+    a->mouseOverListeners_.clear();
+    a->behaviours_.clear();
+    a->eventScript_.reset();
+    a->move_.active = a->grow_.active = false;
+    pools_[a->type_->ID()].free.push_back(a);
+    listsDirty_ = true;
+}
+
+void Engine::warnMissingActor(const char* operation) {
+    Log::once(std::string("Warning: ") + operation + " called with no actor");
+}
+
+}  // namespace tarvex

@@ -1,0 +1,322 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+
+namespace tarvex {
+
+// --- the loop ------------------------------------------------------------------------------------
+
+void Engine::start(int sceneId) { loadScene(sceneId); }
+
+int Engine::frame(double elapsedMs) {
+    if (elapsedMs < 0) elapsedMs = 0;
+    carryMs_ += std::min(elapsedMs, 200.0);
+    int n = 0;
+    while (carryMs_ > kStepMs && !exitRequested_) {
+        carryMs_ -= kStepMs;
+        step();
+        ++n;
+    }
+    return n;
+}
+
+void Engine::step() {
+    if (!sceneDef_) return;
+    ++steps_;
+    inStep_ = true;
+    Input::beginStep();
+    phaseMouse();
+    phaseTimers();
+    phaseKeys();
+    phaseScene();
+    phasePhysics();
+    phaseActors();
+    inStep_ = false;
+    endOfStep();
+}
+
+bool Engine::SceneListener::live() const {
+    if (ownerActor && (ownerActor->recycled || ownerActor->life() != ownerLife)) return false;
+    return true;
+}
+
+namespace {
+// Calls each listener registered before the call began; listeners of a disabled
+// script and listeners whose owner actor is gone are skipped.
+template <class L, class F>
+void dispatch(std::vector<std::shared_ptr<L>>& list, F&& call) {
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        std::shared_ptr<L> l = list[i];
+        if (!l->live()) continue;
+        if (l->owner && !l->owner->enabled()) continue;
+        call(*l);
+    }
+}
+}  // namespace
+
+void Engine::phaseMouse() {
+    if (Input::mousePressed()) dispatch(mousePressed_, [](MouseListener& l) { l.fn(); });
+    if (Input::mouseReleased()) dispatch(mouseReleased_, [](MouseListener& l) { l.fn(); });
+    for (int code : Input::keysPressed()) {
+        KeyEvent e{code};
+        dispatch(anyKeyPressed_, [&](AnyKeyListener& l) { l.fn(e); });
+    }
+    for (int code : Input::keysReleased()) {
+        KeyEvent e{code};
+        dispatch(anyKeyReleased_, [&](AnyKeyListener& l) { l.fn(e); });
+    }
+}
+
+void Engine::phaseTimers() {
+    while (!timerHeap_.empty() && timerHeap_.top().due <= steps_) {
+        TimerKey key = timerHeap_.top();
+        timerHeap_.pop();
+        Timer& t = timers_[key.slot];
+        bool bound = t.actor != nullptr;
+        bool actorGone = bound && (!t.actor->isAlive() || t.actor->life() != t.actorLife);
+        if (actorGone) {
+            timers_[key.slot] = Timer{};
+            freeTimers_.push_back(key.slot);
+            continue;
+        }
+        Script::TaskFn fn = std::move(t.fn);
+        std::shared_ptr<Script> owner = t.owner;  // keeps the script alive while its body runs
+        int period = t.periodSteps;
+        bool run = period == 0 || !owner || owner->enabled();
+        if (run) fn();
+        Timer& after = timers_[key.slot];  // the body may have added timers
+        if (period > 0 && after.used) {
+            after.fn = std::move(fn);
+            timerHeap_.push(TimerKey{key.due + static_cast<std::uint64_t>(period), key.seq, key.slot});
+        } else {
+            timers_[key.slot] = Timer{};
+            freeTimers_.push_back(key.slot);
+        }
+    }
+}
+
+void Engine::phaseKeys() {
+    const auto& changed = Input::changedControls();
+    if (changed.empty()) return;
+    std::vector<std::string> controls(changed.begin(), changed.end());
+    dispatch(keyListeners_, [&](KeyStateListener& l) {
+        if (std::find(controls.begin(), controls.end(), l.control) == controls.end()) return;
+        bool p = Input::isPressed(l.control), r = Input::isReleased(l.control);
+        if (p || r) l.fn(p, r);
+    });
+}
+
+void Engine::phaseScene() {
+    dispatch(sceneUpdates_, [](SceneUpdate& l) { l.fn(kStepMs); });
+}
+
+void Engine::phasePhysics() {
+    contacts_.clear();
+    if (world_) world_->step(kStepMs / 1000.0, contacts_);
+    // Actors without a body (all of them when there is no physics world) move by
+    // their velocity and touch nothing.
+    for (Actor* a : actors_) {
+        if (a->recycled) continue;
+        if (world_ && a->type_->def().body.kind != BodyDef::Kind::None) continue;
+        a->x_ += a->vx_ * 10.0 * kStepMs / 1000.0;
+        a->y_ += a->vy_ * 10.0 * kStepMs / 1000.0;
+        a->angle_ += a->angularVelocity_ * kStepMs / 1000.0;
+        a->physics.dirty = 0;
+        a->physics.impulseX = a->physics.impulseY = 0;
+    }
+    for (Actor* a : actors_) a->events_.clear();
+    for (const Contact& c : contacts_) {
+        if (!c.a) continue;
+        Collision ca;
+        ca.thisActor = c.a;
+        ca.otherActor = c.b;
+        ca.thisFromLeft = c.aFromLeft;
+        ca.thisFromRight = c.aFromRight;
+        ca.thisFromTop = c.aFromTop;
+        ca.thisFromBottom = c.aFromBottom;
+        ca.thisCollidedWithTile = c.b == nullptr;
+        c.a->events_.push_back(ca);
+        if (c.b) {
+            Collision cb;
+            cb.thisActor = c.b;
+            cb.otherActor = c.a;
+            cb.thisFromLeft = c.aFromRight;
+            cb.thisFromRight = c.aFromLeft;
+            cb.thisFromTop = c.aFromBottom;
+            cb.thisFromBottom = c.aFromTop;
+            cb.otherCollidedWithTile = false;
+            c.b->events_.push_back(cb);
+        }
+    }
+}
+
+bool Engine::memberOfKey(const Actor* a, int key) const {
+    if (!a) return false;
+    if (key >= GROUP_KEY_OFFSET) return a->group_ && a->group_->ID == key - GROUP_KEY_OFFSET;
+    return a->type_ && a->type_->ID() == key;
+}
+
+void Engine::phaseActors() {
+    // The turns of this step, taken before the first: a listener may recycle an
+    // actor that the pool then hands out again, which moves it within actors_.
+    turns_.clear();
+    for (Actor* a : actors_)
+        if (!a->recycled) turns_.emplace_back(a, a->life_);
+    for (size_t i = 0; i < turns_.size(); ++i) {
+        Actor* a = turns_[i].first;
+        const unsigned life = turns_[i].second;
+        if (a->recycled || a->life_ != life) continue;
+        auto gone = [&] { return a->recycled || a->life_ != life; };
+        auto liveFor = [&](const Actor::ListenerBase& l) {
+            return l.life == life && (!l.owner || l.owner->enabled());
+        };
+
+        // Mouse over the actor.
+        if (!a->mouseOverListeners_.empty()) {
+            bool over = a->isMouseOver();
+            int state;
+            if (over && !a->mouseWasOver_) state = 1;
+            else if (over) state = Input::mousePressed() ? 3 : Input::mouseReleased() ? 5 : Input::mouseDown() ? 4 : 2;
+            else if (a->mouseWasOver_) state = -1;
+            else state = 0;
+            a->mouseWasOver_ = over;
+            size_t m = a->mouseOverListeners_.size();
+            for (size_t k = 0; k < m && k < a->mouseOverListeners_.size() && !gone(); ++k) {
+                auto l = a->mouseOverListeners_[k];
+                if (liveFor(*l)) l->fn(state);
+            }
+        }
+        if (gone()) continue;
+
+        // Collision events: the actor's own listeners, then the scene-wide pairs.
+        if (!a->events_.empty()) {
+            // Swapped with a scratch list, so the buffers are reused from step to step.
+            std::vector<Collision>& events = eventScratch_;
+            events.clear();
+            events.swap(a->events_);
+            for (const Collision& e : events) {
+                size_t m = a->collisionListeners_.size();
+                for (size_t k = 0; k < m && k < a->collisionListeners_.size() && !gone(); ++k) {
+                    auto l = a->collisionListeners_[k];
+                    if (liveFor(*l)) l->fn(e);
+                }
+                if (gone()) break;
+                size_t p = pairListeners_.size();
+                for (size_t k = 0; k < p && k < pairListeners_.size() && !gone(); ++k) {
+                    auto l = pairListeners_[k];
+                    if (!l->live() || (l->owner && !l->owner->enabled())) continue;
+                    if (memberOfKey(a, l->key1) && memberOfKey(e.otherActor, l->key2)) l->fn(e);
+                }
+                if (gone()) break;
+            }
+        }
+        if (gone()) continue;
+
+        // Per-step listeners of its behaviours and script.
+        size_t m = a->updateListeners_.size();
+        for (size_t k = 0; k < m && k < a->updateListeners_.size() && !gone(); ++k) {
+            auto l = a->updateListeners_[k];
+            if (liveFor(*l)) l->fn(kStepMs);
+        }
+        if (gone()) continue;
+        a->advanceTweens();
+        a->advanceAnimation(static_cast<int>(kStepMs));
+    }
+}
+
+void Engine::endOfStep() {
+    cullFarActors();
+    compactLists();
+    if (shake_.stepsLeft > 0) --shake_.stepsLeft;
+
+    auto& t = transition_;
+    if (t.phase == TransitionState::Phase::Leaving) {
+        t.elapsedMs += kStepMs;
+        if (!t.leave || t.elapsedMs >= t.leave->seconds * 1000.0 - 1e-9) {
+            int target = t.target;
+            auto enter = t.enter;
+            try {
+                loadScene(target);
+            } catch (const std::exception& e) {
+                // Bad scene data: say so and stay in the scene we have.
+                Log::error(std::string("Could not load scene ") + std::to_string(target) + ": " + e.what());
+                t = TransitionState{};
+                return;
+            }
+            if (enter && enter->seconds > 0) {
+                t.phase = TransitionState::Phase::Entering;
+                t.enter = enter;
+                t.leave.reset();
+                t.elapsedMs = 0;
+            } else {
+                t = TransitionState{};
+            }
+        }
+    } else if (t.phase == TransitionState::Phase::Entering) {
+        t.elapsedMs += kStepMs;
+        if (!t.enter || t.elapsedMs >= t.enter->seconds * 1000.0 - 1e-9) t = TransitionState{};
+    }
+}
+
+void Engine::cullFarActors() {
+    double w = screenWidth(), h = screenHeight();
+    double sw = sceneDef_ ? sceneDef_->width : w, sh = sceneDef_ ? sceneDef_->height : h;
+    for (Actor* a : actors_) {
+        if (a->recycled || a->alwaysSimulate_ || a->anchored_) continue;
+        if (a->x_ + a->width_ < -w || a->x_ > sw + w || a->y_ + a->height_ < -h || a->y_ > sh + h) recycleActor(a);
+    }
+}
+
+void Engine::compactLists() {
+    if (!listsDirty_) return;
+    listsDirty_ = false;
+    auto gone = [](Actor* a) { return a->recycled; };
+    for (Actor* a : actors_)
+        if (a->recycled) a->inTypeList_ = false;
+    actors_.erase(std::remove_if(actors_.begin(), actors_.end(), gone), actors_.end());
+    for (auto& [id, list] : typeLists_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    for (auto& [id, g] : groups_) g->list.erase(std::remove_if(g->list.begin(), g->list.end(), gone), g->list.end());
+    auto clean = [](auto& v) {
+        v.erase(std::remove_if(v.begin(), v.end(), [](const auto& l) { return !l->live(); }), v.end());
+    };
+    clean(sceneUpdates_);
+    clean(sceneDraws_);
+    clean(pairListeners_);
+    clean(keyListeners_);
+    clean(anyKeyPressed_);
+    clean(anyKeyReleased_);
+    clean(mousePressed_);
+    clean(mouseReleased_);
+}
+
+void Engine::runDrawingListeners(G& g) {
+    dispatch(sceneDraws_, [&](SceneDraw& l) {
+        g.resetState();
+        l.fn(g, 0, 0);
+    });
+    // By index: a drawing listener may create actors, which grows (and moves) actors_.
+    const size_t count = actors_.size();
+    for (size_t i = 0; i < count && i < actors_.size(); ++i) {
+        Actor* a = actors_[i];
+        if (a->recycled || a->drawListeners_.empty()) continue;
+        size_t n = a->drawListeners_.size();
+        for (size_t k = 0; k < n && k < a->drawListeners_.size(); ++k) {
+            auto l = a->drawListeners_[k];
+            if (l->life != a->life_ || (l->owner && !l->owner->enabled())) continue;
+            g.resetState();
+            g.translateX = a->getScreenX();
+            g.translateY = a->getScreenY();
+            l->fn(g, 0, 0);
+        }
+    }
+    g.resetState();
+}
+
+}  // namespace tarvex
