@@ -278,6 +278,8 @@ private:
     void phaseScene();
     void phasePhysics();
     void phaseActors();
+    void actorTurn(Actor& actor, unsigned life);
+    void deliverCollisions(Actor& actor, unsigned life);
     void endOfStep();
     void compactLists();
     void cullFarActors();

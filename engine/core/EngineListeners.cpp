@@ -33,11 +33,7 @@ void Engine::addUpdateListener(Script* owner, Actor* actor, Script::UpdateFn fn)
     if (!actor && owner) actor = owner->ownActor();
     if (actor) {
         if (actor->recycled) return;
-        auto l = std::make_shared<Actor::UpdateListener>();
-        l->owner = share(owner);
-        l->life = actor->life_;
-        l->fn = std::move(fn);
-        actor->updateListeners_.push_back(std::move(l));
+        actor->addListener(share(owner), std::move(fn));
         return;
     }
     auto l = std::make_shared<SceneUpdate>();
@@ -50,11 +46,7 @@ void Engine::addDrawListener(Script* owner, Actor* actor, Script::DrawFn fn) {
     if (!actor && owner) actor = owner->ownActor();
     if (actor) {
         if (actor->recycled) return;
-        auto l = std::make_shared<Actor::DrawListener>();
-        l->owner = share(owner);
-        l->life = actor->life_;
-        l->fn = std::move(fn);
-        actor->drawListeners_.push_back(std::move(l));
+        actor->addListener(share(owner), std::move(fn));
         return;
     }
     auto l = std::make_shared<SceneDraw>();
@@ -70,11 +62,7 @@ void Engine::addCollisionListener(Script* owner, Actor* actor, Script::Collision
         return;
     }
     if (actor->recycled) return;
-    auto l = std::make_shared<Actor::CollisionListener>();
-    l->owner = share(owner);
-    l->life = actor->life_;
-    l->fn = std::move(fn);
-    actor->collisionListeners_.push_back(std::move(l));
+    actor->addListener(share(owner), std::move(fn));
 }
 
 namespace {
@@ -126,11 +114,7 @@ void Engine::addMouseOverListener(Script* owner, Actor* actor, Script::MouseOver
         return;
     }
     if (actor->recycled) return;
-    auto l = std::make_shared<Actor::MouseOverListener>();
-    l->owner = share(owner);
-    l->life = actor->life_;
-    l->fn = std::move(fn);
-    actor->mouseOverListeners_.push_back(std::move(l));
+    actor->addListener(share(owner), std::move(fn));
 }
 
 void Engine::addTimer(Script* owner, double ms, Script::TaskFn fn, Actor* actor, bool periodic) {
@@ -147,7 +131,7 @@ void Engine::addTimer(Script* owner, double ms, Script::TaskFn fn, Actor* actor,
     t.fn = std::move(fn);
     t.owner = share(owner);
     t.actor = actor;
-    t.actorLife = actor ? actor->life_ : 0;
+    t.actorLife = actor ? actor->life() : 0;
     int m = stepsFor(ms);
     t.periodSteps = periodic ? m : 0;
     t.used = true;

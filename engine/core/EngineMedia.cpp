@@ -158,10 +158,10 @@ std::shared_ptr<BitmapData> Engine::imageForActor(Actor* a) {
         return nullptr;
     }
     auto bmp = std::make_shared<BitmapData>();
-    const AnimationDef* anim = a->animation_;
-    if (!anim || !a->type_) return bmp;
-    bmp->image = animationImage(a->type_->def().spriteId, anim->id);
-    bmp->x = a->frame_ * anim->width;
+    const AnimationDef* anim = a->currentAnimation();
+    if (!anim || !a->getType()) return bmp;
+    bmp->image = animationImage(a->getType()->def().spriteId, anim->id);
+    bmp->x = a->getCurrentFrame() * anim->width;
     bmp->y = 0;
     bmp->width = anim->width;
     bmp->height = anim->height;

@@ -26,13 +26,7 @@ void Engine::unloadScene() {
     for (auto& [id, pool] : pools_)
         for (auto& a : pool.all) {
             if (world_ && !a->recycled) world_->removeActor(*a);
-            a->recycled = true;
-            a->behaviours_.clear();
-            a->eventScript_.reset();
-            a->updateListeners_.clear();
-            a->drawListeners_.clear();
-            a->collisionListeners_.clear();
-            a->mouseOverListeners_.clear();
+            a->retire();
         }
     sceneScripts_.clear();
     world_.reset();
@@ -113,10 +107,10 @@ void Engine::loadScene(int id) {
     for (auto& [a, placed] : created) attachScripts(a, placed);
     // An actor recycled by an earlier one's start (and perhaps reused since) is not started here.
     std::vector<unsigned> lives;
-    for (auto& [a, placed] : created) lives.push_back(a->life_);
+    for (auto& [a, placed] : created) lives.push_back(a->life());
     for (size_t i = 0; i < created.size(); ++i) {
         auto [a, placed] = created[i];
-        if (a->recycled || a->life_ != lives[i]) continue;
+        if (!a->inLife(lives[i])) continue;
         initActor(a, placed);
     }
 
