@@ -4,6 +4,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarvex {
 
@@ -27,94 +29,65 @@ std::shared_ptr<Script> share(Script* s) {
         return nullptr;  // a script not owned by the engine (tests)
     }
 }
+
+// Gives `fn` to `actor`, or with no actor to the owner's own actor; false when
+// there is neither (and `fn` is left as it was). A recycled actor takes nothing.
+template <class Fn>
+bool addActorListener(Script* owner, Actor* actor, Fn& fn) {
+    if (!actor && owner) actor = owner->ownActor();
+    if (!actor) return false;
+    if (!actor->recycled) actor->addListener(share(owner), std::move(fn));
+    return true;
+}
+
+// Adds a scene-wide listener of `fn` to `list`. A listener of an actor's script
+// lasts as long as that life of the actor.
+template <class L, class Fn>
+L& addSceneListener(std::vector<std::shared_ptr<L>>& list, Script* owner, Fn fn) {
+    auto l = std::make_shared<L>();
+    l->owner = share(owner);
+    if (owner && owner->ownActor()) {
+        l->ownerActor = owner->ownActor();
+        l->ownerLife = l->ownerActor->life();
+    }
+    l->fn = std::move(fn);
+    list.push_back(l);
+    return *l;
+}
 }  // namespace
 
 void Engine::addUpdateListener(Script* owner, Actor* actor, Script::UpdateFn fn) {
-    if (!actor && owner) actor = owner->ownActor();
-    if (actor) {
-        if (actor->recycled) return;
-        actor->addListener(share(owner), std::move(fn));
-        return;
-    }
-    auto l = std::make_shared<SceneUpdate>();
-    l->owner = share(owner);
-    l->fn = std::move(fn);
-    sceneUpdates_.push_back(std::move(l));
+    if (!addActorListener(owner, actor, fn)) addSceneListener(sceneUpdates_, owner, std::move(fn));
 }
 
 void Engine::addDrawListener(Script* owner, Actor* actor, Script::DrawFn fn) {
-    if (!actor && owner) actor = owner->ownActor();
-    if (actor) {
-        if (actor->recycled) return;
-        actor->addListener(share(owner), std::move(fn));
-        return;
-    }
-    auto l = std::make_shared<SceneDraw>();
-    l->owner = share(owner);
-    l->fn = std::move(fn);
-    sceneDraws_.push_back(std::move(l));
+    if (!addActorListener(owner, actor, fn)) addSceneListener(sceneDraws_, owner, std::move(fn));
 }
 
 void Engine::addCollisionListener(Script* owner, Actor* actor, Script::CollisionFn fn) {
-    if (!actor && owner) actor = owner->ownActor();
-    if (!actor) {
-        warnMissingActor("addCollisionListener");
-        return;
-    }
-    if (actor->recycled) return;
-    actor->addListener(share(owner), std::move(fn));
-}
-
-namespace {
-template <class L>
-void setOwner(L& l, Script* owner, const std::shared_ptr<Script>& shared) {
-    l.owner = shared;
-    if (owner && owner->ownActor()) {
-        l.ownerActor = owner->ownActor();
-        l.ownerLife = l.ownerActor->life();
-    }
-}
-}  // namespace
-
-void Engine::addSceneCollisionListener(Script* owner, int key1, int key2, Script::CollisionFn fn) {
-    auto l = std::make_shared<PairListener>();
-    setOwner(*l, owner, share(owner));
-    l->key1 = key1;
-    l->key2 = key2;
-    l->fn = std::move(fn);
-    pairListeners_.push_back(std::move(l));
-}
-
-void Engine::addKeyStateListener(Script* owner, const std::string& control, Script::KeyStateFn fn) {
-    auto l = std::make_shared<KeyStateListener>();
-    setOwner(*l, owner, share(owner));
-    l->control = control;
-    l->fn = std::move(fn);
-    keyListeners_.push_back(std::move(l));
-}
-
-void Engine::addAnyKeyListener(Script* owner, bool pressed, Script::KeyEventFn fn) {
-    auto l = std::make_shared<AnyKeyListener>();
-    setOwner(*l, owner, share(owner));
-    l->fn = std::move(fn);
-    (pressed ? anyKeyPressed_ : anyKeyReleased_).push_back(std::move(l));
-}
-
-void Engine::addMouseListener(Script* owner, bool pressed, Script::MouseFn fn) {
-    auto l = std::make_shared<MouseListener>();
-    setOwner(*l, owner, share(owner));
-    l->fn = std::move(fn);
-    (pressed ? mousePressed_ : mouseReleased_).push_back(std::move(l));
+    if (!addActorListener(owner, actor, fn)) warnMissingActor("addCollisionListener");
 }
 
 void Engine::addMouseOverListener(Script* owner, Actor* actor, Script::MouseOverFn fn) {
-    if (!actor && owner) actor = owner->ownActor();
-    if (!actor) {
-        warnMissingActor("addMouseOverActorListener");
-        return;
-    }
-    if (actor->recycled) return;
-    actor->addListener(share(owner), std::move(fn));
+    if (!addActorListener(owner, actor, fn)) warnMissingActor("addMouseOverActorListener");
+}
+
+void Engine::addSceneCollisionListener(Script* owner, int key1, int key2, Script::CollisionFn fn) {
+    PairListener& l = addSceneListener(pairListeners_, owner, std::move(fn));
+    l.key1 = key1;
+    l.key2 = key2;
+}
+
+void Engine::addKeyStateListener(Script* owner, const std::string& control, Script::KeyStateFn fn) {
+    addSceneListener(keyListeners_, owner, std::move(fn)).control = control;
+}
+
+void Engine::addAnyKeyListener(Script* owner, bool pressed, Script::KeyEventFn fn) {
+    addSceneListener(pressed ? anyKeyPressed_ : anyKeyReleased_, owner, std::move(fn));
+}
+
+void Engine::addMouseListener(Script* owner, bool pressed, Script::MouseFn fn) {
+    addSceneListener(pressed ? mousePressed_ : mouseReleased_, owner, std::move(fn));
 }
 
 void Engine::addTimer(Script* owner, double ms, Script::TaskFn fn, Actor* actor, bool periodic) {

@@ -257,17 +257,9 @@ void Engine::compactLists() {
     actors_.erase(std::remove_if(actors_.begin(), actors_.end(), gone), actors_.end());
     for (auto& [id, list] : typeLists_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
     for (auto& [id, g] : groups_) g->list.erase(std::remove_if(g->list.begin(), g->list.end(), gone), g->list.end());
-    auto clean = [](auto& v) {
+    forEachSceneListenerList([](auto& v) {
         v.erase(std::remove_if(v.begin(), v.end(), [](const auto& l) { return !l->live(); }), v.end());
-    };
-    clean(sceneUpdates_);
-    clean(sceneDraws_);
-    clean(pairListeners_);
-    clean(keyListeners_);
-    clean(anyKeyPressed_);
-    clean(anyKeyReleased_);
-    clean(mousePressed_);
-    clean(mouseReleased_);
+    });
 }
 
 void Engine::runDrawingListeners(G& g) {

@@ -12,14 +12,7 @@ namespace tarvex {
 
 void Engine::unloadScene() {
     // Listeners and timers go first, so no closure outlives the objects it names.
-    sceneUpdates_.clear();
-    sceneDraws_.clear();
-    pairListeners_.clear();
-    keyListeners_.clear();
-    anyKeyPressed_.clear();
-    anyKeyReleased_.clear();
-    mousePressed_.clear();
-    mouseReleased_.clear();
+    forEachSceneListenerList([](auto& list) { list.clear(); });
     timerHeap_ = {};
     timers_.clear();
     freeTimers_.clear();
