@@ -2,22 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Units.h"
 
 namespace tarvex {
-
-namespace {
-// Steps of a tween of `seconds`, clamped before the cast (0: none, also for NaN).
-int tweenSteps(double seconds) {
-    double steps = std::ceil(seconds * 1000.0 / Engine::kStepMs - 1e-9);
-    if (!(steps > 0)) return 0;
-    return steps >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(steps);
-}
-}  // namespace
 
 double Actor::roundPixel(double v) { return std::floor(v + 0.5); }
 
@@ -137,7 +128,7 @@ void Actor::moveToLayer(const std::string& layerName) {
 }
 
 void Actor::moveTo(double x, double y, double seconds, Easing easing) {
-    int steps = tweenSteps(seconds);
+    int steps = stepsFor(seconds * 1000.0, 0);
     if (steps <= 0) {
         setXY(x, y);
         return;
@@ -146,7 +137,7 @@ void Actor::moveTo(double x, double y, double seconds, Easing easing) {
 }
 
 void Actor::growTo(double sx, double sy, double seconds, Easing easing) {
-    int steps = tweenSteps(seconds);
+    int steps = stepsFor(seconds * 1000.0, 0);
     if (steps <= 0) {
         scaleX_ = sx;
         scaleY_ = sy;
@@ -338,8 +329,8 @@ void Actor::attachEventScript(std::shared_ptr<Script> script) {
 }
 
 void Actor::moveByVelocity(double ms) {
-    x_ += vx_ * 10.0 * ms / 1000.0;
-    y_ += vy_ * 10.0 * ms / 1000.0;
+    x_ += vx_ * kPixelsPerMetre * ms / 1000.0;
+    y_ += vy_ * kPixelsPerMetre * ms / 1000.0;
     angle_ += angularVelocity_ * ms / 1000.0;
     physics.dirty = 0;
     physics.impulseX = physics.impulseY = 0;

@@ -52,7 +52,7 @@ public:
     double getScreenX() const;
     double getScreenY() const;
 
-    // --- motion (1 velocity unit = 10 pixels per second) --------------------------
+    // --- motion (1 velocity unit = kPixelsPerMetre, 10 pixels per second) ------------
     double getXVelocity() const { return vx_; }
     double getYVelocity() const { return vy_; }
     void setXVelocity(double v);

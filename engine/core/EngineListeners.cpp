@@ -1,22 +1,13 @@
 #include "engine/core/Engine.h"
 
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace tarvex {
+#include "engine/core/Units.h"
 
-namespace {
-int stepsFor(double ms) {
-    // Clamped before the cast: a delay beyond an int of steps (or infinite) waits "for ever".
-    double m = std::ceil(ms / Engine::kStepMs - 1e-9);
-    if (!(m >= 1)) return 1;
-    return m >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(m);
-}
-}  // namespace
+namespace tarvex {
 
 // --- listeners and timers ------------------------------------------------------------------------
 
@@ -105,7 +96,7 @@ void Engine::addTimer(Script* owner, double ms, Script::TaskFn fn, Actor* actor,
     t.owner = share(owner);
     t.actor = actor;
     t.actorLife = actor ? actor->life() : 0;
-    int m = stepsFor(ms);
+    int m = stepsFor(ms, 1);  // a timer waits at least until the next step
     t.periodSteps = periodic ? m : 0;
     t.used = true;
     timerHeap_.push(TimerKey{steps_ + static_cast<std::uint64_t>(m), ++timerSeq_, slot});

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
-#include <limits>
 #include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Units.h"
 
 namespace tarvex {
 
@@ -80,9 +80,7 @@ void Engine::soundFinished(int channel) {
 
 void Engine::startShaking(double intensity, double seconds) {
     shake_.intensity = intensity;
-    double steps = std::ceil(seconds * 1000.0 / kStepMs - 1e-9);
-    shake_.stepsLeft = !(steps > 0) ? 0 : steps >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                                                 : static_cast<int>(steps);
+    shake_.stepsLeft = stepsFor(seconds * 1000.0, 0);
 }
 
 std::string Engine::graphicsPath(const std::string& file) { return "assets/graphics/" + IMG_BASE + "/" + file; }
