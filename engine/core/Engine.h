@@ -295,6 +295,7 @@ private:
     void actorTurn(Actor& actor, unsigned life);
     void deliverCollisions(Actor& actor, unsigned life);
     void endOfStep();
+    void advanceTransition();
     void compactLists();
     void cullFarActors();
 

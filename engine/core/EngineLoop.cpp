@@ -1,13 +1,11 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Input.h"
-#include "engine/core/Log.h"
 
 namespace tarvex {
 
@@ -209,33 +207,7 @@ void Engine::endOfStep() {
     compactLists();
     if (shake_.stepsLeft > 0) --shake_.stepsLeft;
 
-    auto& t = transition_;
-    if (t.phase == TransitionState::Phase::Leaving) {
-        t.elapsedMs += kStepMs;
-        if (!t.leave || t.elapsedMs >= t.leave->seconds * 1000.0 - 1e-9) {
-            int target = t.target;
-            auto enter = t.enter;
-            try {
-                loadScene(target);
-            } catch (const std::exception& e) {
-                // Bad scene data: say so and stay in the scene we have.
-                Log::error(std::string("Could not load scene ") + std::to_string(target) + ": " + e.what());
-                t = TransitionState{};
-                return;
-            }
-            if (enter && enter->seconds > 0) {
-                t.phase = TransitionState::Phase::Entering;
-                t.enter = enter;
-                t.leave.reset();
-                t.elapsedMs = 0;
-            } else {
-                t = TransitionState{};
-            }
-        }
-    } else if (t.phase == TransitionState::Phase::Entering) {
-        t.elapsedMs += kStepMs;
-        if (!t.enter || t.elapsedMs >= t.enter->seconds * 1000.0 - 1e-9) t = TransitionState{};
-    }
+    advanceTransition();
 }
 
 void Engine::cullFarActors() {

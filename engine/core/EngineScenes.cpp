@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Input.h"
@@ -174,6 +175,37 @@ double Engine::screenHeight() const { return data_.game().height; }
 void Engine::exitGame() {
     exitRequested_ = true;
     if (devices_.exitGame) devices_.exitGame();
+}
+
+// One step of the running transition; the new scene loads when the leaving part ends.
+void Engine::advanceTransition() {
+    auto& t = transition_;
+    if (t.phase == TransitionState::Phase::Leaving) {
+        t.elapsedMs += kStepMs;
+        if (!t.leave || t.elapsedMs >= t.leave->seconds * 1000.0 - 1e-9) {
+            int target = t.target;
+            auto enter = t.enter;
+            try {
+                loadScene(target);
+            } catch (const std::exception& e) {
+                // Bad scene data: say so and stay in the scene we have.
+                Log::error(std::string("Could not load scene ") + std::to_string(target) + ": " + e.what());
+                t = TransitionState{};
+                return;
+            }
+            if (enter && enter->seconds > 0) {
+                t.phase = TransitionState::Phase::Entering;
+                t.enter = enter;
+                t.leave.reset();
+                t.elapsedMs = 0;
+            } else {
+                t = TransitionState{};
+            }
+        }
+    } else if (t.phase == TransitionState::Phase::Entering) {
+        t.elapsedMs += kStepMs;
+        if (!t.enter || t.elapsedMs >= t.enter->seconds * 1000.0 - 1e-9) t = TransitionState{};
+    }
 }
 
 double Engine::TransitionState::progress() const {
