@@ -2,22 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Units.h"
 
 namespace tarvex {
-
-namespace {
-// Steps of a tween of `seconds`, clamped before the cast (0: none, also for NaN).
-int tweenSteps(double seconds) {
-    double steps = std::ceil(seconds * 1000.0 / Engine::kStepMs - 1e-9);
-    if (!(steps > 0)) return 0;
-    return steps >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(steps);
-}
-}  // namespace
 
 double Actor::roundPixel(double v) { return std::floor(v + 0.5); }
 
@@ -137,7 +128,7 @@ void Actor::moveToLayer(const std::string& layerName) {
 }
 
 void Actor::moveTo(double x, double y, double seconds, Easing easing) {
-    int steps = tweenSteps(seconds);
+    int steps = stepsFor(seconds * 1000.0, 0);
     if (steps <= 0) {
         setXY(x, y);
         return;
@@ -146,7 +137,7 @@ void Actor::moveTo(double x, double y, double seconds, Easing easing) {
 }
 
 void Actor::growTo(double sx, double sy, double seconds, Easing easing) {
-    int steps = tweenSteps(seconds);
+    int steps = stepsFor(seconds * 1000.0, 0);
     if (steps <= 0) {
         scaleX_ = sx;
         scaleY_ = sy;
@@ -285,14 +276,105 @@ void Actor::resetForLife() {
     physics.dirty = ~0u;
     physics.impulseX = physics.impulseY = 0;
     physics.bullet = type_ ? type_->def().body.bullet : false;
-    behaviours_.clear();
-    eventScript_.reset();
+    dropScripts();
+    events_.clear();
+    mouseWasOver_ = false;
+}
+
+void Actor::dropScripts() {
     updateListeners_.clear();
     drawListeners_.clear();
     collisionListeners_.clear();
     mouseOverListeners_.clear();
-    events_.clear();
-    mouseWasOver_ = false;
+    behaviours_.clear();
+    eventScript_.reset();
+}
+
+// --- the engine's side ---------------------------------------------------------------------
+
+void Actor::beginLife(Engine* engine, ActorType* type, Group* group, int sceneActorId, Layer* layer,
+                      std::uint64_t order, double x, double y) {
+    engine_ = engine;
+    type_ = type;
+    resetForLife();
+    group_ = group;
+    sceneActorId_ = sceneActorId;
+    layer_ = layer;
+    order_ = order;
+    const SpriteDef* sprite = type ? type->sprite() : nullptr;
+    const AnimationDef* anim = nullptr;
+    if (sprite) {
+        anim = sprite->find(type->def().defaultAnimation);
+        if (!anim && !sprite->animations.empty()) anim = &sprite->animations.front();
+    }
+    animation_ = anim;
+    applyAnimationSize();
+    x_ = x;
+    y_ = y;
+}
+
+void Actor::retire() {
+    recycled = true;
+    dropScripts();
+    move_.active = grow_.active = false;
+}
+
+void Actor::attachBehaviour(const std::string& name, std::shared_ptr<Script> script) {
+    behaviours_.push_back({name, std::move(script)});
+}
+
+void Actor::attachEventScript(std::shared_ptr<Script> script) {
+    eventScript_ = script;
+    behaviours_.push_back({eventScript_->behaviourName(), std::move(script)});
+}
+
+void Actor::moveByVelocity(double ms) {
+    x_ += vx_ * kPixelsPerMetre * ms / 1000.0;
+    y_ += vy_ * kPixelsPerMetre * ms / 1000.0;
+    angle_ += angularVelocity_ * ms / 1000.0;
+    physics.dirty = 0;
+    physics.impulseX = physics.impulseY = 0;
+}
+
+template <class Fn, class... Args>
+void Actor::callListeners(Listeners<Fn>& list, const Args&... args) {
+    const unsigned life = life_;
+    // By index, up to the count at the start: a listener may add listeners or end the life.
+    const size_t count = list.size();
+    for (size_t k = 0; k < count && k < list.size() && inLife(life); ++k) {
+        auto l = list[k];  // a copy: the list may be cleared while the listener runs
+        if (l->life == life && (!l->owner || l->owner->enabled())) l->fn(args...);
+    }
+}
+
+void Actor::runMouseOverListeners() {
+    if (mouseOverListeners_.empty()) return;
+    bool over = isMouseOver();
+    int state;
+    if (over && !mouseWasOver_) state = 1;
+    else if (over) state = Input::mousePressed() ? 3 : Input::mouseReleased() ? 5 : Input::mouseDown() ? 4 : 2;
+    else if (mouseWasOver_) state = -1;
+    else state = 0;
+    mouseWasOver_ = over;
+    callListeners(mouseOverListeners_, state);
+}
+
+void Actor::runCollisionListeners(const Collision& event) { callListeners(collisionListeners_, event); }
+
+void Actor::runUpdateListeners(double elapsedMs) { callListeners(updateListeners_, elapsedMs); }
+
+void Actor::runDrawListeners(G& g) {
+    // A drawing listener may recycle the actor, or even take it again from the pool:
+    // each listener is checked against the life of the moment.
+    const size_t count = drawListeners_.size();
+    for (size_t k = 0; k < count && k < drawListeners_.size(); ++k) {
+        auto l = drawListeners_[k];
+        if (l->life != life_ || (l->owner && !l->owner->enabled())) continue;
+        g.resetState();
+        g.translateX = getScreenX();
+        g.translateY = getScreenY();
+        l->fn(g, 0, 0);
+    }
 }
 
 }  // namespace tarvex

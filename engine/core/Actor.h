@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Script.h"
@@ -51,7 +52,7 @@ public:
     double getScreenX() const;
     double getScreenY() const;
 
-    // --- motion (1 velocity unit = 10 pixels per second) --------------------------
+    // --- motion (1 velocity unit = kPixelsPerMetre, 10 pixels per second) ------------
     double getXVelocity() const { return vx_; }
     double getYVelocity() const { return vy_; }
     void setXVelocity(double v);
@@ -135,32 +136,84 @@ public:
     }
     // Life counter: grows at every creation from the pool.
     unsigned life() const { return life_; }
+    // Whether the actor is still in the life `life` (neither recycled nor taken again).
+    bool inLife(unsigned life) const { return !recycled && life_ == life; }
 
     static double roundPixel(double v);
 
-private:
-    friend class Engine;
+    // --- the engine's side: what the engine does with its actors -------------------------
+    // Starts a new life taken from the pool: the state of the last life is gone, the
+    // actor shows its type's default animation (else its sprite's first) at (x, y).
+    void beginLife(Engine* engine, ActorType* type, Group* group, int sceneActorId, Layer* layer,
+                   std::uint64_t order, double x, double y);
+    // Marks the actor recycled and lets go of its listeners and behaviours at once (a
+    // listener that is running keeps its own copy until it returns); tweens stop.
+    void retire();
+    // Whether the actor is in the scene's actor, type and group lists.
+    bool listedInScene() const { return listedInScene_; }
+    void setListedInScene(bool listed) { listedInScene_ = listed; }
 
+    struct BehaviourSlot {
+        std::string name;
+        std::shared_ptr<Script> script;
+    };
+    // Attachment order; the event script comes last.
+    const std::vector<BehaviourSlot>& behaviours() const { return behaviours_; }
+    void attachBehaviour(const std::string& name, std::shared_ptr<Script> script);
+    void attachEventScript(std::shared_ptr<Script> script);
+
+    // One step of motion by the actor's own velocity, for an actor without a body.
+    void moveByVelocity(double ms);
+
+    // This step's collision events, filled after the physics step.
+    void clearCollisions() { events_.clear(); }
+    void addCollision(const Collision& event) { events_.push_back(event); }
+    bool hasCollisions() const { return !events_.empty(); }
+    // Moves the events into `into` (emptied first), so the buffers are reused from step to step.
+    void takeCollisions(std::vector<Collision>& into) {
+        into.clear();
+        into.swap(events_);
+    }
+
+    // A listener of the actor's current life, owned by `owner` (nothing: no script).
+    template <class Fn>
+    void addListener(std::shared_ptr<Script> owner, Fn fn);
+    // These call each listener registered before the call began that belongs to the
+    // current life and to an enabled script, until a listener ends the life.
+    void runMouseOverListeners();  // with the mouse state of this step
+    void runCollisionListeners(const Collision& event);
+    void runUpdateListeners(double elapsedMs);
+    // Each drawing listener of the current life and an enabled script draws at the
+    // actor's screen position.
+    void runDrawListeners(G& g);
+    // Tweens, then the animation, by one step of `ms`.
+    void advanceStep(int ms) {
+        advanceTweens();
+        advanceAnimation(ms);
+    }
+
+private:
     struct Tween {
         bool active = false;
         double fromX = 0, fromY = 0, toX = 0, toY = 0;
         int steps = 0, done = 0;
         Easing easing = Linear::easeNone;
     };
-    struct BehaviourSlot {
-        std::string name;
-        std::shared_ptr<Script> script;
-    };
-    struct ListenerBase {
+    template <class Fn>
+    struct Listener {
         std::shared_ptr<Script> owner;
         unsigned life = 0;
+        Fn fn;
     };
-    struct UpdateListener : ListenerBase { Script::UpdateFn fn; };
-    struct DrawListener : ListenerBase { Script::DrawFn fn; };
-    struct CollisionListener : ListenerBase { Script::CollisionFn fn; };
-    struct MouseOverListener : ListenerBase { Script::MouseOverFn fn; };
+    template <class Fn>
+    using Listeners = std::vector<std::shared_ptr<Listener<Fn>>>;
+    template <class Fn>
+    Listeners<Fn>& listeners();
+    template <class Fn, class... Args>
+    void callListeners(Listeners<Fn>& list, const Args&... args);
 
     void resetForLife();
+    void dropScripts();
     void advanceAnimation(int ms);
     void advanceTweens();
     void applyAnimationSize();
@@ -185,13 +238,31 @@ private:
 
     std::vector<BehaviourSlot> behaviours_;  // attachment order, then the event script
     std::shared_ptr<Script> eventScript_;
-    std::vector<std::shared_ptr<UpdateListener>> updateListeners_;
-    std::vector<std::shared_ptr<DrawListener>> drawListeners_;
-    std::vector<std::shared_ptr<CollisionListener>> collisionListeners_;
-    std::vector<std::shared_ptr<MouseOverListener>> mouseOverListeners_;
+    Listeners<Script::UpdateFn> updateListeners_;
+    Listeners<Script::DrawFn> drawListeners_;
+    Listeners<Script::CollisionFn> collisionListeners_;
+    Listeners<Script::MouseOverFn> mouseOverListeners_;
     std::vector<Collision> events_;  // this step's collision events
     bool mouseWasOver_ = false;
-    bool inTypeList_ = false;
+    bool listedInScene_ = false;
 };
+
+template <class Fn>
+Actor::Listeners<Fn>& Actor::listeners() {
+    if constexpr (std::is_same_v<Fn, Script::UpdateFn>) return updateListeners_;
+    else if constexpr (std::is_same_v<Fn, Script::DrawFn>) return drawListeners_;
+    else if constexpr (std::is_same_v<Fn, Script::CollisionFn>) return collisionListeners_;
+    else if constexpr (std::is_same_v<Fn, Script::MouseOverFn>) return mouseOverListeners_;
+    else static_assert(sizeof(Fn) == 0, "no actor listener of this kind");
+}
+
+template <class Fn>
+void Actor::addListener(std::shared_ptr<Script> owner, Fn fn) {
+    auto l = std::make_shared<Listener<Fn>>();
+    l->owner = std::move(owner);
+    l->life = life_;
+    l->fn = std::move(fn);
+    listeners<Fn>().push_back(std::move(l));
+}
 
 }  // namespace tarvex

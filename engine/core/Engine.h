@@ -229,12 +229,26 @@ private:
         unsigned ownerLife = 0;
         bool live() const;
     };
-    struct SceneUpdate : SceneListener { Script::UpdateFn fn; };
-    struct SceneDraw : SceneListener { Script::DrawFn fn; };
-    struct PairListener : SceneListener { int key1 = 0, key2 = 0; Script::CollisionFn fn; };
-    struct KeyStateListener : SceneListener { std::string control; Script::KeyStateFn fn; };
-    struct AnyKeyListener : SceneListener { Script::KeyEventFn fn; };
-    struct MouseListener : SceneListener { Script::MouseFn fn; };
+    template <class Fn>
+    struct SceneListenerOf : SceneListener { Fn fn; };
+    using SceneUpdate = SceneListenerOf<Script::UpdateFn>;
+    using SceneDraw = SceneListenerOf<Script::DrawFn>;
+    struct PairListener : SceneListenerOf<Script::CollisionFn> { int key1 = 0, key2 = 0; };
+    struct KeyStateListener : SceneListenerOf<Script::KeyStateFn> { std::string control; };
+    using AnyKeyListener = SceneListenerOf<Script::KeyEventFn>;
+    using MouseListener = SceneListenerOf<Script::MouseFn>;
+    // Calls `f` with each list of scene-wide listeners.
+    template <class F>
+    void forEachSceneListenerList(F&& f) {
+        f(sceneUpdates_);
+        f(sceneDraws_);
+        f(pairListeners_);
+        f(keyListeners_);
+        f(anyKeyPressed_);
+        f(anyKeyReleased_);
+        f(mousePressed_);
+        f(mouseReleased_);
+    }
     struct Timer {
         Script::TaskFn fn;
         std::shared_ptr<Script> owner;
@@ -278,7 +292,10 @@ private:
     void phaseScene();
     void phasePhysics();
     void phaseActors();
+    void actorTurn(Actor& actor, unsigned life);
+    void deliverCollisions(Actor& actor, unsigned life);
     void endOfStep();
+    void advanceTransition();
     void compactLists();
     void cullFarActors();
 

@@ -49,34 +49,19 @@ Actor* Engine::makeActor(ActorType* type, double x, double y, Layer* layer, int 
         pool.all.push_back(std::make_unique<Actor>());
         a = pool.all.back().get();
     }
-    if (a->inTypeList_) {
+    if (a->listedInScene()) {
         // Recycled and taken again in the same step: drop the stale entries first.
         auto drop = [a](std::vector<Actor*>& v) { v.erase(std::remove(v.begin(), v.end(), a), v.end()); };
         drop(actors_);
         drop(typeLists_[type->ID()]);
-        if (a->group_) drop(a->group_->list);
+        if (a->getGroup()) drop(a->getGroup()->list);
     }
-    a->engine_ = this;
-    a->type_ = type;
-    a->resetForLife();
-    a->group_ = actorGroup(type->def().groupId);
-    a->sceneActorId_ = sceneActorId;
-    a->layer_ = layer;
-    a->order_ = ++creationCounter_;
-    const SpriteDef* sprite = type->sprite();
-    const AnimationDef* anim = nullptr;
-    if (sprite) {
-        anim = sprite->find(type->def().defaultAnimation);
-        if (!anim && !sprite->animations.empty()) anim = &sprite->animations.front();
-    }
-    a->animation_ = anim;
-    a->applyAnimationSize();
-    a->x_ = x;
-    a->y_ = y;
+    Group* group = actorGroup(type->def().groupId);
+    a->beginLife(this, type, group, sceneActorId, layer, ++creationCounter_, x, y);
     actors_.push_back(a);
     typeLists_[type->ID()].push_back(a);
-    a->group_->list.push_back(a);
-    a->inTypeList_ = true;
+    group->list.push_back(a);
+    a->setListedInScene(true);
     if (world_ && type->def().body.kind != BodyDef::Kind::None) world_->addActor(*a);
     return a;
 }
@@ -95,25 +80,26 @@ std::shared_ptr<Script> Engine::createScript(const std::string& className, const
 }
 
 void Engine::attachScripts(Actor* a, const SceneActorDef* placed) {
-    const ActorTypeDef& def = a->type_->def();
+    const ActorTypeDef& def = a->getType()->def();
     auto add = [&](const BehaviourDef& b) {
         if (a->getBehaviour(b.name)) return;
-        if (auto s = createScript(b.className, b.name, b.enabled, a)) a->behaviours_.push_back({b.name, s});
+        if (auto s = createScript(b.className, b.name, b.enabled, a)) a->attachBehaviour(b.name, s);
     };
     for (const auto& b : def.behaviours) add(b);
     if (placed)
         for (const auto& b : placed->behaviours) add(b);
     if (!def.scriptClass.empty() && ScriptRegistry::has(def.scriptClass)) {
-        a->eventScript_ = createScript(def.scriptClass, def.scriptClass.substr(def.scriptClass.rfind('.') + 1), true, a);
-        if (a->eventScript_) a->behaviours_.push_back({a->eventScript_->behaviourName_, a->eventScript_});
+        auto s = createScript(def.scriptClass, def.scriptClass.substr(def.scriptClass.rfind('.') + 1), true, a);
+        if (s) a->attachEventScript(s);
     }
 }
 
 void Engine::initActor(Actor* a, const SceneActorDef* placed) {
-    const ActorTypeDef& def = a->type_->def();
-    for (auto& slot : a->behaviours_) {
+    const ActorTypeDef& def = a->getType()->def();
+    const Script* eventScript = a->getEventScript();
+    for (const auto& slot : a->behaviours()) {
         Script& s = *slot.script;
-        if (&s == a->eventScript_.get()) {
+        if (&s == eventScript) {
             copyValues(s, def.scriptAttributes);
         } else {
             for (const auto& b : def.behaviours)
@@ -123,7 +109,7 @@ void Engine::initActor(Actor* a, const SceneActorDef* placed) {
             for (const auto& b : placed->behaviours)
                 if (b.name == slot.name) copyValues(s, b.attributes);
             for (const auto& o : placed->overrides) {
-                bool forScript = o.behaviour.empty() && &s == a->eventScript_.get();
+                bool forScript = o.behaviour.empty() && &s == eventScript;
                 if (forScript || (!o.behaviour.empty() && o.behaviour == slot.name)) copyValues(s, {o.attribute});
             }
         }
@@ -132,10 +118,10 @@ void Engine::initActor(Actor* a, const SceneActorDef* placed) {
 }
 
 void Engine::startScripts(Actor* a) {
-    unsigned life = a->life_;
-    auto slots = a->behaviours_;
+    unsigned life = a->life();
+    auto slots = a->behaviours();
     for (auto& slot : slots) {
-        if (a->recycled || a->life_ != life) return;
+        if (!a->inLife(life)) return;
         runInit(*slot.script);
     }
 }
@@ -200,17 +186,11 @@ void Engine::createActorInNextScene(ActorType* type, double x, double y, int lay
 
 void Engine::recycleActor(Actor* a) {
     if (!a || a->recycled) return;
-    a->recycled = true;
-    if (world_ && a->type_ && a->type_->def().body.kind != BodyDef::Kind::None) world_->removeActor(*a);
     // Listeners go at once; a listener that is running keeps its own copy until it returns.
-    a->updateListeners_.clear();
-    a->drawListeners_.clear();
-    a->collisionListeners_.clear();
-    a->mouseOverListeners_.clear();
-    a->behaviours_.clear();
-    a->eventScript_.reset();
-    a->move_.active = a->grow_.active = false;
-    pools_[a->type_->ID()].free.push_back(a);
+    a->retire();
+    ActorType* type = a->getType();
+    if (world_ && type && type->def().body.kind != BodyDef::Kind::None) world_->removeActor(*a);
+    pools_[type->ID()].free.push_back(a);
     listsDirty_ = true;
 }
 

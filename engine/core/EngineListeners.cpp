@@ -1,20 +1,13 @@
 #include "engine/core/Engine.h"
 
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Units.h"
 
 namespace tarvex {
-
-namespace {
-int stepsFor(double ms) {
-    // Clamped before the cast: a delay beyond an int of steps (or infinite) waits "for ever".
-    double m = std::ceil(ms / Engine::kStepMs - 1e-9);
-    if (!(m >= 1)) return 1;
-    return m >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(m);
-}
-}  // namespace
 
 // --- listeners and timers ------------------------------------------------------------------------
 
@@ -27,110 +20,65 @@ std::shared_ptr<Script> share(Script* s) {
         return nullptr;  // a script not owned by the engine (tests)
     }
 }
+
+// Gives `fn` to `actor`, or with no actor to the owner's own actor; false when
+// there is neither (and `fn` is left as it was). A recycled actor takes nothing.
+template <class Fn>
+bool addActorListener(Script* owner, Actor* actor, Fn& fn) {
+    if (!actor && owner) actor = owner->ownActor();
+    if (!actor) return false;
+    if (!actor->recycled) actor->addListener(share(owner), std::move(fn));
+    return true;
+}
+
+// Adds a scene-wide listener of `fn` to `list`. A listener of an actor's script
+// lasts as long as that life of the actor.
+template <class L, class Fn>
+L& addSceneListener(std::vector<std::shared_ptr<L>>& list, Script* owner, Fn fn) {
+    auto l = std::make_shared<L>();
+    l->owner = share(owner);
+    if (owner && owner->ownActor()) {
+        l->ownerActor = owner->ownActor();
+        l->ownerLife = l->ownerActor->life();
+    }
+    l->fn = std::move(fn);
+    list.push_back(l);
+    return *l;
+}
 }  // namespace
 
 void Engine::addUpdateListener(Script* owner, Actor* actor, Script::UpdateFn fn) {
-    if (!actor && owner) actor = owner->ownActor();
-    if (actor) {
-        if (actor->recycled) return;
-        auto l = std::make_shared<Actor::UpdateListener>();
-        l->owner = share(owner);
-        l->life = actor->life_;
-        l->fn = std::move(fn);
-        actor->updateListeners_.push_back(std::move(l));
-        return;
-    }
-    auto l = std::make_shared<SceneUpdate>();
-    l->owner = share(owner);
-    l->fn = std::move(fn);
-    sceneUpdates_.push_back(std::move(l));
+    if (!addActorListener(owner, actor, fn)) addSceneListener(sceneUpdates_, owner, std::move(fn));
 }
 
 void Engine::addDrawListener(Script* owner, Actor* actor, Script::DrawFn fn) {
-    if (!actor && owner) actor = owner->ownActor();
-    if (actor) {
-        if (actor->recycled) return;
-        auto l = std::make_shared<Actor::DrawListener>();
-        l->owner = share(owner);
-        l->life = actor->life_;
-        l->fn = std::move(fn);
-        actor->drawListeners_.push_back(std::move(l));
-        return;
-    }
-    auto l = std::make_shared<SceneDraw>();
-    l->owner = share(owner);
-    l->fn = std::move(fn);
-    sceneDraws_.push_back(std::move(l));
+    if (!addActorListener(owner, actor, fn)) addSceneListener(sceneDraws_, owner, std::move(fn));
 }
 
 void Engine::addCollisionListener(Script* owner, Actor* actor, Script::CollisionFn fn) {
-    if (!actor && owner) actor = owner->ownActor();
-    if (!actor) {
-        warnMissingActor("addCollisionListener");
-        return;
-    }
-    if (actor->recycled) return;
-    auto l = std::make_shared<Actor::CollisionListener>();
-    l->owner = share(owner);
-    l->life = actor->life_;
-    l->fn = std::move(fn);
-    actor->collisionListeners_.push_back(std::move(l));
-}
-
-namespace {
-template <class L>
-void setOwner(L& l, Script* owner, const std::shared_ptr<Script>& shared) {
-    l.owner = shared;
-    if (owner && owner->ownActor()) {
-        l.ownerActor = owner->ownActor();
-        l.ownerLife = l.ownerActor->life();
-    }
-}
-}  // namespace
-
-void Engine::addSceneCollisionListener(Script* owner, int key1, int key2, Script::CollisionFn fn) {
-    auto l = std::make_shared<PairListener>();
-    setOwner(*l, owner, share(owner));
-    l->key1 = key1;
-    l->key2 = key2;
-    l->fn = std::move(fn);
-    pairListeners_.push_back(std::move(l));
-}
-
-void Engine::addKeyStateListener(Script* owner, const std::string& control, Script::KeyStateFn fn) {
-    auto l = std::make_shared<KeyStateListener>();
-    setOwner(*l, owner, share(owner));
-    l->control = control;
-    l->fn = std::move(fn);
-    keyListeners_.push_back(std::move(l));
-}
-
-void Engine::addAnyKeyListener(Script* owner, bool pressed, Script::KeyEventFn fn) {
-    auto l = std::make_shared<AnyKeyListener>();
-    setOwner(*l, owner, share(owner));
-    l->fn = std::move(fn);
-    (pressed ? anyKeyPressed_ : anyKeyReleased_).push_back(std::move(l));
-}
-
-void Engine::addMouseListener(Script* owner, bool pressed, Script::MouseFn fn) {
-    auto l = std::make_shared<MouseListener>();
-    setOwner(*l, owner, share(owner));
-    l->fn = std::move(fn);
-    (pressed ? mousePressed_ : mouseReleased_).push_back(std::move(l));
+    if (!addActorListener(owner, actor, fn)) warnMissingActor("addCollisionListener");
 }
 
 void Engine::addMouseOverListener(Script* owner, Actor* actor, Script::MouseOverFn fn) {
-    if (!actor && owner) actor = owner->ownActor();
-    if (!actor) {
-        warnMissingActor("addMouseOverActorListener");
-        return;
-    }
-    if (actor->recycled) return;
-    auto l = std::make_shared<Actor::MouseOverListener>();
-    l->owner = share(owner);
-    l->life = actor->life_;
-    l->fn = std::move(fn);
-    actor->mouseOverListeners_.push_back(std::move(l));
+    if (!addActorListener(owner, actor, fn)) warnMissingActor("addMouseOverActorListener");
+}
+
+void Engine::addSceneCollisionListener(Script* owner, int key1, int key2, Script::CollisionFn fn) {
+    PairListener& l = addSceneListener(pairListeners_, owner, std::move(fn));
+    l.key1 = key1;
+    l.key2 = key2;
+}
+
+void Engine::addKeyStateListener(Script* owner, const std::string& control, Script::KeyStateFn fn) {
+    addSceneListener(keyListeners_, owner, std::move(fn)).control = control;
+}
+
+void Engine::addAnyKeyListener(Script* owner, bool pressed, Script::KeyEventFn fn) {
+    addSceneListener(pressed ? anyKeyPressed_ : anyKeyReleased_, owner, std::move(fn));
+}
+
+void Engine::addMouseListener(Script* owner, bool pressed, Script::MouseFn fn) {
+    addSceneListener(pressed ? mousePressed_ : mouseReleased_, owner, std::move(fn));
 }
 
 void Engine::addTimer(Script* owner, double ms, Script::TaskFn fn, Actor* actor, bool periodic) {
@@ -147,8 +95,8 @@ void Engine::addTimer(Script* owner, double ms, Script::TaskFn fn, Actor* actor,
     t.fn = std::move(fn);
     t.owner = share(owner);
     t.actor = actor;
-    t.actorLife = actor ? actor->life_ : 0;
-    int m = stepsFor(ms);
+    t.actorLife = actor ? actor->life() : 0;
+    int m = stepsFor(ms, 1);  // a timer waits at least until the next step
     t.periodSteps = periodic ? m : 0;
     t.used = true;
     timerHeap_.push(TimerKey{steps_ + static_cast<std::uint64_t>(m), ++timerSeq_, slot});

@@ -1,12 +1,11 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Input.h"
-#include "engine/core/Log.h"
 
 namespace tarvex {
 
@@ -47,17 +46,22 @@ bool Engine::SceneListener::live() const {
 }
 
 namespace {
-// Calls each listener registered before the call began; listeners of a disabled
-// script and listeners whose owner actor is gone are skipped.
-template <class L, class F>
-void dispatch(std::vector<std::shared_ptr<L>>& list, F&& call) {
+// Calls each listener registered before the call began, until `stop` holds;
+// listeners of a disabled script and listeners whose owner actor is gone are skipped.
+template <class L, class Stop, class F>
+void dispatchUntil(std::vector<std::shared_ptr<L>>& list, Stop&& stop, F&& call) {
     size_t n = list.size();
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
+    for (size_t i = 0; i < n && i < list.size() && !stop(); ++i) {
         std::shared_ptr<L> l = list[i];
         if (!l->live()) continue;
         if (l->owner && !l->owner->enabled()) continue;
         call(*l);
     }
+}
+
+template <class L, class F>
+void dispatch(std::vector<std::shared_ptr<L>>& list, F&& call) {
+    dispatchUntil(list, [] { return false; }, std::forward<F>(call));
 }
 }  // namespace
 
@@ -124,14 +128,10 @@ void Engine::phasePhysics() {
     // their velocity and touch nothing.
     for (Actor* a : actors_) {
         if (a->recycled) continue;
-        if (world_ && a->type_->def().body.kind != BodyDef::Kind::None) continue;
-        a->x_ += a->vx_ * 10.0 * kStepMs / 1000.0;
-        a->y_ += a->vy_ * 10.0 * kStepMs / 1000.0;
-        a->angle_ += a->angularVelocity_ * kStepMs / 1000.0;
-        a->physics.dirty = 0;
-        a->physics.impulseX = a->physics.impulseY = 0;
+        if (world_ && a->getType()->def().body.kind != BodyDef::Kind::None) continue;
+        a->moveByVelocity(kStepMs);
     }
-    for (Actor* a : actors_) a->events_.clear();
+    for (Actor* a : actors_) a->clearCollisions();
     for (const Contact& c : contacts_) {
         if (!c.a) continue;
         Collision ca;
@@ -142,7 +142,7 @@ void Engine::phasePhysics() {
         ca.thisFromTop = c.aFromTop;
         ca.thisFromBottom = c.aFromBottom;
         ca.thisCollidedWithTile = c.b == nullptr;
-        c.a->events_.push_back(ca);
+        c.a->addCollision(ca);
         if (c.b) {
             Collision cb;
             cb.thisActor = c.b;
@@ -152,15 +152,15 @@ void Engine::phasePhysics() {
             cb.thisFromTop = c.aFromBottom;
             cb.thisFromBottom = c.aFromTop;
             cb.otherCollidedWithTile = false;
-            c.b->events_.push_back(cb);
+            c.b->addCollision(cb);
         }
     }
 }
 
 bool Engine::memberOfKey(const Actor* a, int key) const {
     if (!a) return false;
-    if (key >= GROUP_KEY_OFFSET) return a->group_ && a->group_->ID == key - GROUP_KEY_OFFSET;
-    return a->type_ && a->type_->ID() == key;
+    if (key >= GROUP_KEY_OFFSET) return a->getGroup() && a->getGroup()->ID == key - GROUP_KEY_OFFSET;
+    return a->getType() && a->getType()->ID() == key;
 }
 
 void Engine::phaseActors() {
@@ -168,66 +168,37 @@ void Engine::phaseActors() {
     // actor that the pool then hands out again, which moves it within actors_.
     turns_.clear();
     for (Actor* a : actors_)
-        if (!a->recycled) turns_.emplace_back(a, a->life_);
+        if (!a->recycled) turns_.emplace_back(a, a->life());
     for (size_t i = 0; i < turns_.size(); ++i) {
-        Actor* a = turns_[i].first;
-        const unsigned life = turns_[i].second;
-        if (a->recycled || a->life_ != life) continue;
-        auto gone = [&] { return a->recycled || a->life_ != life; };
-        auto liveFor = [&](const Actor::ListenerBase& l) {
-            return l.life == life && (!l.owner || l.owner->enabled());
-        };
+        auto [a, life] = turns_[i];
+        if (a->inLife(life)) actorTurn(*a, life);
+    }
+}
 
-        // Mouse over the actor.
-        if (!a->mouseOverListeners_.empty()) {
-            bool over = a->isMouseOver();
-            int state;
-            if (over && !a->mouseWasOver_) state = 1;
-            else if (over) state = Input::mousePressed() ? 3 : Input::mouseReleased() ? 5 : Input::mouseDown() ? 4 : 2;
-            else if (a->mouseWasOver_) state = -1;
-            else state = 0;
-            a->mouseWasOver_ = over;
-            size_t m = a->mouseOverListeners_.size();
-            for (size_t k = 0; k < m && k < a->mouseOverListeners_.size() && !gone(); ++k) {
-                auto l = a->mouseOverListeners_[k];
-                if (liveFor(*l)) l->fn(state);
-            }
-        }
-        if (gone()) continue;
+// The turn ends as soon as a listener recycles the actor.
+void Engine::actorTurn(Actor& a, unsigned life) {
+    a.runMouseOverListeners();
+    if (!a.inLife(life)) return;
+    deliverCollisions(a, life);
+    if (!a.inLife(life)) return;
+    a.runUpdateListeners(kStepMs);
+    if (!a.inLife(life)) return;
+    a.advanceStep(static_cast<int>(kStepMs));
+}
 
-        // Collision events: the actor's own listeners, then the scene-wide pairs.
-        if (!a->events_.empty()) {
-            // Swapped with a scratch list, so the buffers are reused from step to step.
-            std::vector<Collision>& events = eventScratch_;
-            events.clear();
-            events.swap(a->events_);
-            for (const Collision& e : events) {
-                size_t m = a->collisionListeners_.size();
-                for (size_t k = 0; k < m && k < a->collisionListeners_.size() && !gone(); ++k) {
-                    auto l = a->collisionListeners_[k];
-                    if (liveFor(*l)) l->fn(e);
-                }
-                if (gone()) break;
-                size_t p = pairListeners_.size();
-                for (size_t k = 0; k < p && k < pairListeners_.size() && !gone(); ++k) {
-                    auto l = pairListeners_[k];
-                    if (!l->live() || (l->owner && !l->owner->enabled())) continue;
-                    if (memberOfKey(a, l->key1) && memberOfKey(e.otherActor, l->key2)) l->fn(e);
-                }
-                if (gone()) break;
-            }
-        }
-        if (gone()) continue;
-
-        // Per-step listeners of its behaviours and script.
-        size_t m = a->updateListeners_.size();
-        for (size_t k = 0; k < m && k < a->updateListeners_.size() && !gone(); ++k) {
-            auto l = a->updateListeners_[k];
-            if (liveFor(*l)) l->fn(kStepMs);
-        }
-        if (gone()) continue;
-        a->advanceTweens();
-        a->advanceAnimation(static_cast<int>(kStepMs));
+// Each event goes to the actor's own listeners, then to the scene-wide pairs.
+void Engine::deliverCollisions(Actor& a, unsigned life) {
+    if (!a.hasCollisions()) return;
+    std::vector<Collision>& events = eventScratch_;
+    a.takeCollisions(events);
+    auto gone = [&] { return !a.inLife(life); };
+    for (const Collision& e : events) {
+        a.runCollisionListeners(e);
+        if (gone()) return;
+        dispatchUntil(pairListeners_, gone, [&](PairListener& l) {
+            if (memberOfKey(&a, l.key1) && memberOfKey(e.otherActor, l.key2)) l.fn(e);
+        });
+        if (gone()) return;
     }
 }
 
@@ -236,41 +207,16 @@ void Engine::endOfStep() {
     compactLists();
     if (shake_.stepsLeft > 0) --shake_.stepsLeft;
 
-    auto& t = transition_;
-    if (t.phase == TransitionState::Phase::Leaving) {
-        t.elapsedMs += kStepMs;
-        if (!t.leave || t.elapsedMs >= t.leave->seconds * 1000.0 - 1e-9) {
-            int target = t.target;
-            auto enter = t.enter;
-            try {
-                loadScene(target);
-            } catch (const std::exception& e) {
-                // Bad scene data: say so and stay in the scene we have.
-                Log::error(std::string("Could not load scene ") + std::to_string(target) + ": " + e.what());
-                t = TransitionState{};
-                return;
-            }
-            if (enter && enter->seconds > 0) {
-                t.phase = TransitionState::Phase::Entering;
-                t.enter = enter;
-                t.leave.reset();
-                t.elapsedMs = 0;
-            } else {
-                t = TransitionState{};
-            }
-        }
-    } else if (t.phase == TransitionState::Phase::Entering) {
-        t.elapsedMs += kStepMs;
-        if (!t.enter || t.elapsedMs >= t.enter->seconds * 1000.0 - 1e-9) t = TransitionState{};
-    }
+    advanceTransition();
 }
 
 void Engine::cullFarActors() {
     double w = screenWidth(), h = screenHeight();
     double sw = sceneDef_ ? sceneDef_->width : w, sh = sceneDef_ ? sceneDef_->height : h;
     for (Actor* a : actors_) {
-        if (a->recycled || a->alwaysSimulate_ || a->anchored_) continue;
-        if (a->x_ + a->width_ < -w || a->x_ > sw + w || a->y_ + a->height_ < -h || a->y_ > sh + h) recycleActor(a);
+        if (a->recycled || a->isAlwaysSimulated() || a->isAnchoredToScreen()) continue;
+        double x = a->getXExact(), y = a->getYExact();
+        if (x + a->getWidth() < -w || x > sw + w || y + a->getHeight() < -h || y > sh + h) recycleActor(a);
     }
 }
 
@@ -279,21 +225,13 @@ void Engine::compactLists() {
     listsDirty_ = false;
     auto gone = [](Actor* a) { return a->recycled; };
     for (Actor* a : actors_)
-        if (a->recycled) a->inTypeList_ = false;
+        if (a->recycled) a->setListedInScene(false);
     actors_.erase(std::remove_if(actors_.begin(), actors_.end(), gone), actors_.end());
     for (auto& [id, list] : typeLists_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
     for (auto& [id, g] : groups_) g->list.erase(std::remove_if(g->list.begin(), g->list.end(), gone), g->list.end());
-    auto clean = [](auto& v) {
+    forEachSceneListenerList([](auto& v) {
         v.erase(std::remove_if(v.begin(), v.end(), [](const auto& l) { return !l->live(); }), v.end());
-    };
-    clean(sceneUpdates_);
-    clean(sceneDraws_);
-    clean(pairListeners_);
-    clean(keyListeners_);
-    clean(anyKeyPressed_);
-    clean(anyKeyReleased_);
-    clean(mousePressed_);
-    clean(mouseReleased_);
+    });
 }
 
 void Engine::runDrawingListeners(G& g) {
@@ -305,16 +243,7 @@ void Engine::runDrawingListeners(G& g) {
     const size_t count = actors_.size();
     for (size_t i = 0; i < count && i < actors_.size(); ++i) {
         Actor* a = actors_[i];
-        if (a->recycled || a->drawListeners_.empty()) continue;
-        size_t n = a->drawListeners_.size();
-        for (size_t k = 0; k < n && k < a->drawListeners_.size(); ++k) {
-            auto l = a->drawListeners_[k];
-            if (l->life != a->life_ || (l->owner && !l->owner->enabled())) continue;
-            g.resetState();
-            g.translateX = a->getScreenX();
-            g.translateY = a->getScreenY();
-            l->fn(g, 0, 0);
-        }
+        if (!a->recycled) a->runDrawListeners(g);
     }
     g.resetState();
 }

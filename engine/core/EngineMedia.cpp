@@ -4,11 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
-#include <limits>
 #include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Units.h"
 
 namespace tarvex {
 
@@ -80,9 +80,7 @@ void Engine::soundFinished(int channel) {
 
 void Engine::startShaking(double intensity, double seconds) {
     shake_.intensity = intensity;
-    double steps = std::ceil(seconds * 1000.0 / kStepMs - 1e-9);
-    shake_.stepsLeft = !(steps > 0) ? 0 : steps >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                                                 : static_cast<int>(steps);
+    shake_.stepsLeft = stepsFor(seconds * 1000.0, 0);
 }
 
 std::string Engine::graphicsPath(const std::string& file) { return "assets/graphics/" + IMG_BASE + "/" + file; }
@@ -158,10 +156,10 @@ std::shared_ptr<BitmapData> Engine::imageForActor(Actor* a) {
         return nullptr;
     }
     auto bmp = std::make_shared<BitmapData>();
-    const AnimationDef* anim = a->animation_;
-    if (!anim || !a->type_) return bmp;
-    bmp->image = animationImage(a->type_->def().spriteId, anim->id);
-    bmp->x = a->frame_ * anim->width;
+    const AnimationDef* anim = a->currentAnimation();
+    if (!anim || !a->getType()) return bmp;
+    bmp->image = animationImage(a->getType()->def().spriteId, anim->id);
+    bmp->x = a->getCurrentFrame() * anim->width;
     bmp->y = 0;
     bmp->width = anim->width;
     bmp->height = anim->height;

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Input.h"
@@ -12,27 +13,14 @@ namespace tarvex {
 
 void Engine::unloadScene() {
     // Listeners and timers go first, so no closure outlives the objects it names.
-    sceneUpdates_.clear();
-    sceneDraws_.clear();
-    pairListeners_.clear();
-    keyListeners_.clear();
-    anyKeyPressed_.clear();
-    anyKeyReleased_.clear();
-    mousePressed_.clear();
-    mouseReleased_.clear();
+    forEachSceneListenerList([](auto& list) { list.clear(); });
     timerHeap_ = {};
     timers_.clear();
     freeTimers_.clear();
     for (auto& [id, pool] : pools_)
         for (auto& a : pool.all) {
             if (world_ && !a->recycled) world_->removeActor(*a);
-            a->recycled = true;
-            a->behaviours_.clear();
-            a->eventScript_.reset();
-            a->updateListeners_.clear();
-            a->drawListeners_.clear();
-            a->collisionListeners_.clear();
-            a->mouseOverListeners_.clear();
+            a->retire();
         }
     sceneScripts_.clear();
     world_.reset();
@@ -113,10 +101,10 @@ void Engine::loadScene(int id) {
     for (auto& [a, placed] : created) attachScripts(a, placed);
     // An actor recycled by an earlier one's start (and perhaps reused since) is not started here.
     std::vector<unsigned> lives;
-    for (auto& [a, placed] : created) lives.push_back(a->life_);
+    for (auto& [a, placed] : created) lives.push_back(a->life());
     for (size_t i = 0; i < created.size(); ++i) {
         auto [a, placed] = created[i];
-        if (a->recycled || a->life_ != lives[i]) continue;
+        if (!a->inLife(lives[i])) continue;
         initActor(a, placed);
     }
 
@@ -187,6 +175,37 @@ double Engine::screenHeight() const { return data_.game().height; }
 void Engine::exitGame() {
     exitRequested_ = true;
     if (devices_.exitGame) devices_.exitGame();
+}
+
+// One step of the running transition; the new scene loads when the leaving part ends.
+void Engine::advanceTransition() {
+    auto& t = transition_;
+    if (t.phase == TransitionState::Phase::Leaving) {
+        t.elapsedMs += kStepMs;
+        if (!t.leave || t.elapsedMs >= t.leave->seconds * 1000.0 - 1e-9) {
+            int target = t.target;
+            auto enter = t.enter;
+            try {
+                loadScene(target);
+            } catch (const std::exception& e) {
+                // Bad scene data: say so and stay in the scene we have.
+                Log::error(std::string("Could not load scene ") + std::to_string(target) + ": " + e.what());
+                t = TransitionState{};
+                return;
+            }
+            if (enter && enter->seconds > 0) {
+                t.phase = TransitionState::Phase::Entering;
+                t.enter = enter;
+                t.leave.reset();
+                t.elapsedMs = 0;
+            } else {
+                t = TransitionState{};
+            }
+        }
+    } else if (t.phase == TransitionState::Phase::Entering) {
+        t.elapsedMs += kStepMs;
+        if (!t.enter || t.elapsedMs >= t.enter->seconds * 1000.0 - 1e-9) t = TransitionState{};
+    }
 }
 
 double Engine::TransitionState::progress() const {

@@ -180,7 +180,6 @@ protected:
 
 private:
     friend class Engine;
-    friend class Actor;
 
     enum class AttrKind { Number, Boolean, Integer, Text, Dynamic, ActorRef, ActorTypeRef, GroupRef, RegionRef,
                           SceneRef, ImageRef };

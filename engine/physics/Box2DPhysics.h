@@ -10,11 +10,9 @@
 #include <memory>
 
 #include "engine/core/Devices.h"
+#include "engine/core/Units.h"  // kPixelsPerMetre
 
 namespace tarvex {
-
-// The one scale between scene pixels and physics metres.
-constexpr double kPixelsPerMetre = 10.0;
 
 class Box2DPhysicsFactory : public PhysicsFactory {
 public:
