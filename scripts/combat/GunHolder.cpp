@@ -1,4 +1,5 @@
 #include "scripts/combat/GunHolder.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
@@ -48,14 +49,15 @@ void GunHolder::startHolding() {
     });
     // A crate touch by the player's fighter: a new weapon and its popup.
     addSceneCollisionListener(getActorGroup(player_.fighterGroup)->ID + GROUP_KEY_OFFSET,
-                              getActorGroup(10)->ID + GROUP_KEY_OFFSET, [this](const Collision&) {
+                              getActorGroup(ids::group::kCrates)->ID + GROUP_KEY_OFFSET, [this](const Collision&) {
                                   if (!enabled()) return;
                                   if (_localcounter) pickUp();
                               });
 }
 
 void GunHolder::pickUp() {
-    static constexpr int kPopup[4] = {119, 38, 36, 117};
+    static constexpr int kPopup[4] = {ids::type::kWeaponPopup0, ids::type::kWeaponPopup1, ids::type::kWeaponPopup2,
+                                      ids::type::kWeaponPopup3};
     _Weapon = randomInt(0, 3);
     propertyChanged("_Weapon", _Weapon);
     _localcounter = false;

@@ -22,7 +22,7 @@ struct GunHolderPlayer {
     const char* fighterY;
     const char* gunX;        // the fighter's x less 5
     double rightDx, dy;      // offsets beside the fighter when facing right; dy both ways
-    int fighterGroup;        // 4 or 5
+    int fighterGroup;        // the player's fighters
     bool startsFacingRight;
 };
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/Script.h"
 #include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
@@ -13,14 +14,11 @@ public:
     void init() override {
         auto back = [this](bool, bool released) {
             if (!enabled() || !released) return;
-            menus::goToScene(kMenu, 0.3, 0.1);
+            menus::goToScene(ids::scene::kMenu, 0.3, 0.1);
         };
         addKeyStateListener(Value("L"), back);
         addKeyStateListener(Value("F"), back);
     }
-
-private:
-    static constexpr int kMenu = 8;
 };
 
 TARVEX_REGISTER_SCRIPT(Design_154_154_BackButtonBehavior);

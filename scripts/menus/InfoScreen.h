@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts::menus {
 
@@ -45,11 +46,10 @@ protected:
 
     void leave() {
         if (!enabled()) return;
-        goToScene(kMenu, 0.2, 0.2);
+        goToScene(ids::scene::kMenu, 0.2, 0.2);
     }
 
 private:
-    static constexpr int kMenu = 8;
     std::shared_ptr<BitmapFont> font_;
     std::vector<Line> lines_;
 };

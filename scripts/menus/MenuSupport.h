@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts::menus {
 
@@ -27,13 +28,13 @@ inline void goToScene(int number, double fadeOutSeconds, double fadeInSeconds) {
                         Script::createFadeIn(fadeInSeconds, 0x000000));
 }
 
-// Music on channel 9 from "volume", effects on channels 0, 1 and 2 from "sfx", each
-// setting being steps of 0 to 10; a missing value or one that is not a number gives 0.
+// The music channel from "volume", the effects channels (both players' shots and
+// the grenades) from "sfx", each setting being steps of 0 to 10; a missing value or
+// one that is not a number gives 0.
 inline void applyChannelVolumes() {
-    Script::setVolumeForChannel(Script::asNumber(Engine::getGameAttribute("volume")) * 10 / 100, 9);
-    Script::setVolumeForChannel(Script::asNumber(Engine::getGameAttribute("sfx")) * 10 / 100, 0);
-    Script::setVolumeForChannel(Script::asNumber(Engine::getGameAttribute("sfx")) * 10 / 100, 1);
-    Script::setVolumeForChannel(Script::asNumber(Engine::getGameAttribute("sfx")) * 10 / 100, 2);
+    Script::setVolumeForChannel(Script::asNumber(Engine::getGameAttribute("volume")) * 10 / 100, ids::channel::kMusic);
+    for (int channel : {ids::channel::kPlayer1Shots, ids::channel::kPlayer2Shots, ids::channel::kGrenades})
+        Script::setVolumeForChannel(Script::asNumber(Engine::getGameAttribute("sfx")) * 10 / 100, channel);
 }
 
 // Width of `text` in `font`, in screen pixels.

@@ -5,6 +5,7 @@
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
 #include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
@@ -18,11 +19,9 @@ public:
     }
 
 private:
-    static constexpr int kMenu = 8;
-
     void toMenu() {
         if (!enabled() || isTransitioning()) return;
-        menus::goToScene(kMenu, 0.2, 0.2);
+        menus::goToScene(ids::scene::kMenu, 0.2, 0.2);
     }
 };
 

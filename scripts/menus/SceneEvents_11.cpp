@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
@@ -69,9 +70,7 @@ private:
     static constexpr int kBackButton = 6;
     static constexpr int kControlsButton = 7;
 
-    static constexpr int kMenu = 8;
-    static constexpr int kControlsScreen = 12;
-    static constexpr int kTestSound = 70;
+    static constexpr int kTestSound = ids::sound::kWeapon1;
 
     // Slider geometry in screen pixels: the knob of value v stands at 382 + 10 v;
     // a press counts inside a band, every bound excluded.
@@ -112,7 +111,7 @@ private:
         if (by < 0 ? !(v.asNumber() > 0) : !(v.asNumber() < 10)) return;
         Engine::setGameAttribute(name, v.asNumber() + by);
         if (Actor* knob = menus::sceneActor(music ? kMusicKnob : kEffectsKnob)) knob->setX(knob->getX() + 10 * by);
-        if (!music) runLater(50, [] { playSoundOnChannel(getSound(kTestSound), 0); });
+        if (!music) runLater(50, [] { playSoundOnChannel(getSound(kTestSound), ids::channel::kPlayer1Shots); });
     }
 
     // The row that _selection holds, or 0 when it holds none.
@@ -135,7 +134,7 @@ private:
 
     void chooseRow() {
         if (row() == kBack) saveAndReturn();
-        else if (row() == kControls) menus::goToScene(kControlsScreen, 0.2, 0.2);
+        else if (row() == kControls) menus::goToScene(ids::scene::kControls, 0.2, 0.2);
     }
 
     // Every step the mouse button is held: the first row actor under the pointer
@@ -149,7 +148,7 @@ private:
             }
         } else if (over(kControlsButton)) {
             select(kControls);
-            menus::goToScene(kControlsScreen, 0.2, 0.2);
+            menus::goToScene(ids::scene::kControls, 0.2, 0.2);
         } else if (over(kEffectsLabel)) {
             select(kEffects);
         } else if (over(kMusicLabel)) {
@@ -178,7 +177,7 @@ private:
     // The record holds every game attribute; the menu follows once it is written,
     // whether or not the write succeeded (the engine reports a failure).
     static void saveAndReturn() {
-        saveGame("mySave", [](bool) { menus::goToScene(kMenu, 0.2, 0.2); });
+        saveGame("mySave", [](bool) { menus::goToScene(ids::scene::kMenu, 0.2, 0.2); });
     }
 
     template <class F>

@@ -4,6 +4,7 @@
 
 #include "engine/core/Script.h"
 #include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
@@ -14,21 +15,20 @@ public:
     void init() override {
         addMouseOverActorListener(menus::sceneActor(kBackButton), [this](int mouseState) {
             if (!enabled() || mouseState != 3) return;
-            menus::goToScene(kOptions, 0.2, 0.2);
+            menus::goToScene(ids::scene::kOptions, 0.2, 0.2);
         });
         addKeyStateListener(Value("Escape"), [this](bool pressed, bool) {
             if (!enabled() || !pressed) return;
-            menus::goToScene(kOptions, 0.2, 0.2);
+            menus::goToScene(ids::scene::kOptions, 0.2, 0.2);
         });
         addKeyStateListener(Value("Enter"), [this](bool pressed, bool) {
             if (!enabled() || !pressed) return;
-            menus::goToScene(kOptions, 0.2, 0.2);
+            menus::goToScene(ids::scene::kOptions, 0.2, 0.2);
         });
     }
 
 private:
     static constexpr int kBackButton = 1;
-    static constexpr int kOptions = 11;
 };
 
 TARVEX_REGISTER_SCRIPT(SceneEvents_12);

@@ -7,6 +7,7 @@
 #include "engine/core/Script.h"
 #include "engine/core/Value.h"
 #include "scripts/menus/InfoScreen.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
@@ -38,7 +39,7 @@ public:
 
     void init() override {
         // "Kills" starts where a "K" centred on its column would.
-        showAndLeaveOnPress(kScoreFont, {
+        showAndLeaveOnPress(ids::font::kScore, {
                                             {"W", 440, 140},
                                             {"L", 540, 140},
                                             {"NAME", 250, 140},
@@ -50,9 +51,6 @@ public:
             leave();
         });
     }
-
-private:
-    static constexpr int kScoreFont = 274;
 };
 
 TARVEX_REGISTER_SCRIPT(SceneEvents_33);

@@ -12,6 +12,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Script.h"
 #include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
@@ -41,7 +42,7 @@ public:
 
     void init() override {
         stopAllSounds();
-        loopSoundOnChannel(getSound(276), 9);
+        loopSoundOnChannel(getSound(ids::sound::kMenuMusic), ids::channel::kMusic);
         Input::enableJoystick();
 
         Engine::setGameAttribute("1player", false);
@@ -109,19 +110,19 @@ public:
             if (_Clicked || _select >= 6 || isTransitioning()) return;
             setClicked(true);
             mainListWithHighlight(5);
-            menus::goToScene(kOptions, 0.2, 0.2);
+            menus::goToScene(ids::scene::kOptions, 0.2, 0.2);
         });
         onMousePress(6, [this] {
             if (_Clicked || _select >= 6 || isTransitioning()) return;
             setClicked(true);
             mainListWithHighlight(6);
-            menus::goToScene(kCredits, 0.2, 0.2);
+            menus::goToScene(ids::scene::kCredits, 0.2, 0.2);
         });
         onMousePress(7, [this] {
             if (_Clicked || _select >= 6 || isTransitioning()) return;
             setClicked(true);
             mainListWithHighlight(7);
-            menus::goToScene(kScores, 0.2, 0.2);
+            menus::goToScene(ids::scene::kScores, 0.2, 0.2);
         });
         onMousePress(10, [] { exitGame(); });
     }
@@ -130,11 +131,6 @@ private:
     static constexpr int kNone = -1;
     static constexpr int kOnePlayerFirst = 8;
     static constexpr int kTwoPlayerFirst = 6;
-    static constexpr int kTwoPlayerSelection = 3;
-    static constexpr int kOptions = 11;
-    static constexpr int kCredits = 13;
-    static constexpr int kOneplayerSelection = 21;
-    static constexpr int kScores = 33;
 
     struct Entry {
         int actor;
@@ -215,9 +211,9 @@ private:
         switch (e) {
         case 1: openSubMenu(kOnePlayerFirst); break;
         case 2: openSubMenu(kTwoPlayerFirst); break;
-        case 3: menus::goToScene(kOptions, 0.2, 0.2); break;
-        case 4: menus::goToScene(kCredits, 0.2, 0.2); break;
-        case 5: menus::goToScene(kScores, 0.2, 0.2); break;
+        case 3: menus::goToScene(ids::scene::kOptions, 0.2, 0.2); break;
+        case 4: menus::goToScene(ids::scene::kCredits, 0.2, 0.2); break;
+        case 5: menus::goToScene(ids::scene::kScores, 0.2, 0.2); break;
         case 0: exitGame(); break;
         case 6: case 7: case 8: case 9: chooseMode(e); break;
         default: break;
@@ -243,7 +239,7 @@ private:
         bool firstChosen = e == first;
         animate(8, firstChosen ? kEntries[first].highlighted : kEntries[first].normal);
         animate(9, firstChosen ? "7" : "s7");
-        menus::goToScene(onePlayer ? kOneplayerSelection : kTwoPlayerSelection, 0.5, 0.5);
+        menus::goToScene(onePlayer ? ids::scene::kOnePlayerSelection : ids::scene::kTwoPlayerSelection, 0.5, 0.5);
     }
 
     void backToMainList() {

@@ -21,6 +21,7 @@
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
 #include "engine/core/Value.h"
+#include "scripts/registry/GameIds.h"
 #include "scripts/setup/SetupTables.h"
 
 namespace scripts {
@@ -70,7 +71,8 @@ public:
     }
 
     void init() override {
-        createRecycledActor(getActorType(kLivesCounter), 389, 395, FRONT);
+        // The lives indicator: a lives display that does nothing on the selection screens.
+        createRecycledActor(getActorType(ids::type::kLivesCounterP2), 389, 395, FRONT);
         _lifeindicator = getLastCreatedActor();
         propertyChanged("_lifeindicator", _lifeindicator);
         setLives(2);
@@ -197,8 +199,6 @@ private:
     static constexpr Slide kPlayer1Slide{194, 330, 294, 94, 94, 294, 0.2, 210, setup::kFighterCount};
     static constexpr Slide kPlayer2Slide{600, 330, 700, 500, 500, 700, 0.2, 210, setup::kFighterCount};
 
-    static constexpr int kLivesCounter = 50;
-    static constexpr int kSoloPortrait = 52;
     static constexpr int kLevelRow = 1, kPlayer1Row = 2, kPlayer2Row = 3, kStartRow = 4, kLivesRow = 5;
 
     static bool onTwoPlayerScreen() { return getCurrentSceneName() == "SelectionScreen"; }
@@ -207,7 +207,7 @@ private:
 
     void livesIndicatorStep() {
         int frame = Std::Int(_lives);
-        for (Actor* a : getActorsOfType(getActorType(kLivesCounter)))
+        for (Actor* a : getActorsOfType(getActorType(ids::type::kLivesCounterP2)))
             if (!a->dead && !a->recycled) a->setCurrentFrame(frame);
         if (!_lifeindicator || !_lifeindicator->isMouseDown() || _pressed) return;
         setPressed(true);
@@ -329,7 +329,8 @@ private:
         switchScene(_nextscene->getID(), createFadeOut(1.5), createFadeIn(0.5));
         if (Engine::getGameAttribute("Versusmode").isFalse() && Engine::getGameAttribute("1player").isTrue()) {
             _customEvent_p1spawn();
-            createActorInNextScene(getActorType(kSoloPortrait), 788, 0, FRONT);
+            // Solo endless: the first portrait stands in player 2's place.
+            createActorInNextScene(getActorType(ids::type::kPortrait1), 788, 0, FRONT);
         } else {
             _customEvent_p1spawn();
             _customEvent_p2spawn();
@@ -365,12 +366,11 @@ private:
         } else if (_select == kLivesRow) {
             g.drawRect(381, 390, 58, 30);
         }
-        std::shared_ptr<BitmapFont> font = getFont(kTitleFont);
+        std::shared_ptr<BitmapFont> font = getFont(ids::font::kTitle);
         if (!font) return;
         g.setFont(font);
         g.drawString("lives", 384, 405);
     }
-    static constexpr int kTitleFont = 12;
 
     // --- attribute writes ------------------------------------------------------------------
 

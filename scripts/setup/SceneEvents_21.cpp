@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "engine/core/Value.h"
+#include "scripts/registry/GameIds.h"
 #include "scripts/setup/SelectionSceneScript.h"
 
 namespace scripts {
@@ -39,7 +40,7 @@ public:
             Engine::setGameAttribute("player2AI", 2);
         } else {
             Engine::setGameAttribute("player2AI", 1);
-            for (Actor* a : getActorsOfType(getActorType(kTemperSelector)))
+            for (Actor* a : getActorsOfType(getActorType(ids::type::kTemperSelector)))
                 if (!a->dead && !a->recycled) a->setFilter({createTintFilter(0x666666, 0.95)});
         }
 
@@ -67,7 +68,6 @@ public:
     }
 
 private:
-    static constexpr int kTemperSelector = 266;
     static constexpr int kTemperRow = 3;
 
     static bool versusComputer() { return Engine::getGameAttribute("Versusmode").isTrue(); }

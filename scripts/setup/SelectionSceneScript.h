@@ -13,6 +13,7 @@
 #include "engine/core/Types.h"
 #include "engine/core/Value.h"
 #include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
 #include "scripts/setup/SetupTables.h"
 
 namespace scripts::setup {
@@ -38,12 +39,10 @@ public:
     }
 
 protected:
-    static constexpr int kTitleFont = 12;
-
     // Sets the title font and draws the title and the level's name, each centred on
     // x 416. Returns the font, or nothing when it is missing (then nothing is drawn).
     static std::shared_ptr<BitmapFont> drawTitleAndLevel(G& g) {
-        std::shared_ptr<BitmapFont> font = getFont(kTitleFont);
+        std::shared_ptr<BitmapFont> font = getFont(ids::font::kTitle);
         if (!font) return nullptr;
         g.setFont(font);
         drawCentred(g, *font, "Scene Selection", 416, 30);
@@ -62,13 +61,12 @@ protected:
     void leaveOnEscape() {
         addKeyStateListener(Value("Escape"), [this](bool pressed, bool) {
             if (!enabled() || !pressed) return;
-            menus::goToScene(kMenu, 0.2, 0.2);
+            menus::goToScene(ids::scene::kMenu, 0.2, 0.2);
         });
     }
 
 private:
     static constexpr int kLevelPicture = 9;
-    static constexpr int kMenu = 8;
 };
 
 }  // namespace scripts::setup
