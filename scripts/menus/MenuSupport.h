@@ -33,7 +33,7 @@ inline void goToScene(int number, double fadeOutSeconds, double fadeInSeconds) {
 // one that is not a number gives 0.
 inline void applyChannelVolumes() {
     Script::setVolumeForChannel(Script::asNumber(Engine::getGameAttribute("volume")) * 10 / 100, ids::channel::kMusic);
-    for (int channel : {ids::channel::kPlayer1Shots, ids::channel::kPlayer2Shots, ids::channel::kGrenades})
+    for (int channel : ids::channel::kEffects)
         Script::setVolumeForChannel(Script::asNumber(Engine::getGameAttribute("sfx")) * 10 / 100, channel);
 }
 

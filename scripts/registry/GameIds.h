@@ -188,12 +188,13 @@ inline constexpr int kLevelMusic = 278;
 }  // namespace sound
 
 // The sound channels the game plays on. The music volume is set on kMusic, the
-// effects volume on the other three.
+// effects volume on kEffects.
 namespace channel {
 inline constexpr int kPlayer1Shots = 0;  // also the options screen's test sound
 inline constexpr int kPlayer2Shots = 1;
 inline constexpr int kGrenades = 2;  // throws and explosions
 inline constexpr int kMusic = 9;
+inline constexpr int kEffects[] = {kPlayer1Shots, kPlayer2Shots, kGrenades};
 }  // namespace channel
 
 // Bitmap fonts.
