@@ -271,11 +271,14 @@ void Engine::phaseActors() {
         // Mouse over the actor.
         if (!a->mouseOverListeners_.empty()) {
             bool over = a->isMouseOver();
-            int state;
-            if (over && !a->mouseWasOver_) state = 1;
-            else if (over) state = Input::mousePressed() ? 3 : Input::mouseReleased() ? 5 : Input::mouseDown() ? 4 : 2;
-            else if (a->mouseWasOver_) state = -1;
-            else state = 0;
+            MouseState state;
+            if (over && !a->mouseWasOver_) state = MouseState::Entered;
+            else if (over) state = Input::mousePressed()    ? MouseState::Pressed
+                                   : Input::mouseReleased() ? MouseState::Released
+                                   : Input::mouseDown()     ? MouseState::Held
+                                                            : MouseState::Over;
+            else if (a->mouseWasOver_) state = MouseState::Exited;
+            else state = MouseState::Outside;
             a->mouseWasOver_ = over;
             size_t m = a->mouseOverListeners_.size();
             for (size_t k = 0; k < m && k < a->mouseOverListeners_.size() && !gone(); ++k) {

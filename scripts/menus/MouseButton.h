@@ -28,23 +28,23 @@ protected:
     void listenAsButton() {
         if (!actor) return;
         actor->anchorToScreen();
-        addMouseOverActorListener(actor, [this](int mouseState) {
-            if (!enabled() || mouseState != 3) return;
+        addMouseOverActorListener(actor, [this](MouseState mouseState) {
+            if (!enabled() || mouseState != MouseState::Pressed) return;
             actor->setAnimation(_PressedAnimation);
             setDown(true);
         });
-        addMouseOverActorListener(actor, [this](int mouseState) {
-            if (!enabled() || mouseState != 5) return;
+        addMouseOverActorListener(actor, [this](MouseState mouseState) {
+            if (!enabled() || mouseState != MouseState::Released) return;
             if (_Down) _customEvent_Action();
             actor->setAnimation(_HoverAnimation);
             setDown(false);
         });
-        addMouseOverActorListener(actor, [this](int mouseState) {
-            if (!enabled() || mouseState != 1) return;
+        addMouseOverActorListener(actor, [this](MouseState mouseState) {
+            if (!enabled() || mouseState != MouseState::Entered) return;
             actor->setAnimation(_HoverAnimation);
         });
-        addMouseOverActorListener(actor, [this](int mouseState) {
-            if (!enabled() || mouseState != -1) return;
+        addMouseOverActorListener(actor, [this](MouseState mouseState) {
+            if (!enabled() || mouseState != MouseState::Exited) return;
             actor->setAnimation(_NormalAnimation);
             setDown(false);
         });

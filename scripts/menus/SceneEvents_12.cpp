@@ -13,8 +13,8 @@ using namespace tarvex;
 class SceneEvents_12 : public SceneScript {
 public:
     void init() override {
-        addMouseOverActorListener(menus::sceneActor(kBackButton), [this](int mouseState) {
-            if (!enabled() || mouseState != 3) return;
+        addMouseOverActorListener(menus::sceneActor(kBackButton), [this](MouseState mouseState) {
+            if (!enabled() || mouseState != MouseState::Pressed) return;
             menus::goToScene(ids::scene::kOptions, 0.2, 0.2);
         });
         addKeyStateListener(Value("Escape"), [this](bool pressed, bool) {

@@ -279,8 +279,8 @@ private:
     }
     template <class F>
     void onMousePress(int actorId, F body) {
-        addMouseOverActorListener(menus::sceneActor(actorId), [this, body](int mouseState) {
-            if (!enabled() || mouseState != 3) return;
+        addMouseOverActorListener(menus::sceneActor(actorId), [this, body](MouseState mouseState) {
+            if (!enabled() || mouseState != MouseState::Pressed) return;
             body();
         });
     }

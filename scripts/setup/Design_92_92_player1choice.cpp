@@ -44,8 +44,8 @@ public:
             setPick(1, false);
             setPick(2, false);
         }
-        addMouseOverActorListener(actor, [this](int mouseState) {
-            if (!enabled() || mouseState != 5 || !onTwoPlayerScreen()) return;
+        addMouseOverActorListener(actor, [this](MouseState mouseState) {
+            if (!enabled() || mouseState != MouseState::Released || !onTwoPlayerScreen()) return;
             pick();
         });
     }

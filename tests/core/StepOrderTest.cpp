@@ -24,7 +24,7 @@ TEST_F(StepOrder, EveryPhaseRunsInItsPlace) {
     };
     initHooks()["ProbeA"] = [](Script& s) {
         s.addWhenUpdatedListener(nullptr, [](double) { note("Probe update (First)"); });
-        s.addMouseOverActorListener(nullptr, [](int) { note("Probe mouse over"); });
+        s.addMouseOverActorListener(nullptr, [](MouseState) { note("Probe mouse over"); });
         s.addCollisionListener(nullptr, [](const Collision&) { note("Probe collision"); });
     };
     initHooks()["ActorEvents_2"] = [](Script& s) {
