@@ -42,7 +42,6 @@ public:
 private:
     void hurt(const tarvex::Collision& event, int fighters, const char* health, bool& hurtAlready,
               const char* hurtName) {
-        if (!enabled()) return;
         tarvex::Actor* other = event.otherActor;
         if (!other || !sameAsAny(getActorGroup(fighters), other->getType(), other->getGroup())) return;
         if (hurtAlready) return;

@@ -19,7 +19,6 @@ public:
         tarvex::Actor* self = actor;
         if (lifetimeMs_ > 0) runLater(lifetimeMs_, [self] { recycleActor(self); }, self);
         addCollisionListener(self, [this, self](const tarvex::Collision& event) {
-            if (!enabled()) return;
             if (!event.thisCollidedWithTile) return;
             createRecycledActor(getActorType(ids::type::kBulletSpark), self->getX() - 6, self->getY() - 6, FRONT);
             recycleActor(self);

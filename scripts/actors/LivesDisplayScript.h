@@ -29,7 +29,6 @@ public:
 
     void init() override {
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             std::string scene = getCurrentSceneName();
             if (rule_.idleOnSelectionScenes && (scene == "SelectionSingle" || scene == "SelectionScreen")) return;
             tarvex::Value lives = tarvex::Engine::getGameAttribute(rule_.lives);

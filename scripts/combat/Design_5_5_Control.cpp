@@ -144,13 +144,9 @@ public:
         if (!actor) return;  // nothing to listen for without a fighter
 
         // 1: any contact puts the fighter on the ground.
-        addCollisionListener(actor, [this](const Collision&) {
-            if (!enabled()) return;
-            set(_OnGround, "_OnGround", true);
-        });
+        addCollisionListener(actor, [this](const Collision&) { set(_OnGround, "_OnGround", true); });
         // 2: walking and facing; left wins when both are held.
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             if (isKeyDown(_Left)) {
                 set(_FacingRight, "_FacingRight", false);
                 actor->setXVelocity(-_Speed);
@@ -163,61 +159,39 @@ public:
         });
         // 3: jumping; moving down takes the fighter off the ground.
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             if (isKeyPressed(_Up) && _OnGround && !_jumping) jump();
             if (actor->getYVelocity() > 0) set(_OnGround, "_OnGround", false);
         });
         // 4 and 5: shooting as player 1, shooting as player 2.
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             shootAs(ids::group::kP1Fighters, "Ammo", ids::channel::kPlayer1Shots);
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             shootAs(ids::group::kP2Fighters, "Ammo2", ids::channel::kPlayer2Shots);
         });
         // 6: grenade throw.
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             if (inGroup(ids::group::kP1Fighters)) throwAs("GAmmo");
             else if (inGroup(ids::group::kP2Fighters)) throwAs("GAmmo2");
         });
         // 7: animation.
-        addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
-            chooseAnimation();
-        });
+        addWhenUpdatedListener(nullptr, [this](double) { chooseAnimation(); });
         // 8: a contact on the fighter's bottom side.
         addCollisionListener(actor, [this](const Collision& e) {
-            if (!enabled()) return;
             if (e.thisFromBottom) set(_OnGround, "_OnGround", true);
         });
         // 9 to 12: the other player's bullets.
-        addCollisionListener(actor, [this](const Collision& e) {
-            if (!enabled()) return;
-            hurtBy(e, _EnemyBullet, 1.5);
-        });
-        addCollisionListener(actor, [this](const Collision& e) {
-            if (!enabled()) return;
-            hurtBy(e, _EnemyBullet2, 0.5);
-        });
-        addCollisionListener(actor, [this](const Collision& e) {
-            if (!enabled()) return;
-            hurtBy(e, _EnemyBullet3, 1.25);
-        });
-        addCollisionListener(actor, [this](const Collision& e) {
-            if (!enabled()) return;
-            hurtBy(e, _EnemyBullet4, 1);
-        });
+        addCollisionListener(actor, [this](const Collision& e) { hurtBy(e, _EnemyBullet, 1.5); });
+        addCollisionListener(actor, [this](const Collision& e) { hurtBy(e, _EnemyBullet2, 0.5); });
+        addCollisionListener(actor, [this](const Collision& e) { hurtBy(e, _EnemyBullet3, 1.25); });
+        addCollisionListener(actor, [this](const Collision& e) { hurtBy(e, _EnemyBullet4, 1); });
         // 13: a crate re-arms the out-of-ammunition popup.
         addCollisionListener(actor, [this](const Collision& e) {
-            if (!enabled()) return;
             if (e.otherActor && e.otherActor->getType() == getActorType(ids::type::kCrate))
                 set(_create, "_create", true);
         });
         // 14: death.
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             if (inGroup(ids::group::kP1Fighters)) dieAs("Health", "Lives", "GAmmo", "Ammo");
             else if (inGroup(ids::group::kP2Fighters)) dieAs("Health2", "Lives2", "GAmmo2", "Ammo2");
         });

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "scripts/registry/GameIds.h"
+#include "scripts/ui/Listen.h"
 
 namespace scripts {
 
@@ -66,14 +67,12 @@ public:
             Engine::getGameAttribute("1player").isTrue() && Engine::getGameAttribute("Versusmode").isFalse();
         Engine::setGameAttribute("Lives2", soloEndless ? Value(0) : Engine::getGameAttribute("Lives"));
 
-        addKeyStateListener(Value("Escape"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
+        ui::onPress(*this, "Escape", [] {
             Scene* menu = GameModel::get()->scenes.get(ids::scene::kMenu);
             switchScene(menu ? menu->getID() : ids::scene::kMenu, createFadeOut(0, 0x000000),
                         createFadeIn(0, 0x000000));
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             _PercentLeft = Engine::getGameAttribute("Health").asNumber() / 20;
             propertyChanged("_PercentLeft", _PercentLeft);
             _PercentLeft2 = Engine::getGameAttribute("Health2").asNumber() / 20;

@@ -20,7 +20,6 @@ void GunHolder::startHolding() {
 
     // Facing: with both controls held the gun faces left.
     addWhenUpdatedListener(nullptr, [this](double) {
-        if (!enabled()) return;
         if (isKeyDown(Value(player_.right))) {
             _FacingRight = true;
             propertyChanged("_FacingRight", _FacingRight);
@@ -32,7 +31,6 @@ void GunHolder::startHolding() {
     });
     // Placement beside the fighter.
     addWhenUpdatedListener(nullptr, [this](double) {
-        if (!enabled()) return;
         if (_FacingRight) {
             static const std::string kRight[4] = {"4", "5", "6", "7"};
             if (_Weapon == 0) actor->setAnimation(kRight[0]);
@@ -50,7 +48,6 @@ void GunHolder::startHolding() {
     // A crate touch by the player's fighter: a new weapon and its popup.
     addSceneCollisionListener(getActorGroup(player_.fighterGroup)->ID + GROUP_KEY_OFFSET,
                               getActorGroup(ids::group::kCrates)->ID + GROUP_KEY_OFFSET, [this](const Collision&) {
-                                  if (!enabled()) return;
                                   if (_localcounter) pickUp();
                               });
 }

@@ -34,7 +34,6 @@ void LevelTemplateScript::addCratePickup(int player) {
     // The crate is the event's own actor: its group is the first key.
     addSceneCollisionListener(getActorGroup(ids::group::kCrates)->ID + GROUP_KEY_OFFSET,
                               getActorGroup(fighters)->ID + GROUP_KEY_OFFSET, [this, player](const Collision& event) {
-                                  if (!enabled()) return;
                                   pickUp(player, event.thisActor);
                               });
 }
@@ -62,7 +61,6 @@ void LevelTemplateScript::pickUp(int player, Actor* crate) {
 
 void LevelTemplateScript::addHealthBars() {
     addWhenUpdatedListener(nullptr, [this](double) {
-        if (!enabled()) return;
         // 7.5 pixels per point of health: full health (20) at x 44 and x 640.
         double health = Engine::getGameAttribute("Health").asNumber();
         if (Actor* bar = getActor(layout_.healthBarP1)) bar->setX(std::ceil(health * 7.5) - 106);

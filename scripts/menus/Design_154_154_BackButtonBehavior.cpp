@@ -2,8 +2,9 @@
 // menu.
 
 #include "engine/core/Script.h"
-#include "scripts/menus/MenuSupport.h"
 #include "scripts/registry/GameIds.h"
+#include "scripts/ui/Listen.h"
+#include "scripts/ui/Screen.h"
 
 namespace scripts {
 
@@ -12,12 +13,8 @@ using namespace tarvex;
 class Design_154_154_BackButtonBehavior : public SceneScript {
 public:
     void init() override {
-        auto back = [this](bool, bool released) {
-            if (!enabled() || !released) return;
-            menus::goToScene(ids::scene::kMenu, 0.3, 0.1);
-        };
-        addKeyStateListener(Value("L"), back);
-        addKeyStateListener(Value("F"), back);
+        for (const char* control : {"L", "F"})
+            ui::onRelease(*this, control, [] { ui::goToScene(ids::scene::kMenu, 0.3, 0.1); });
     }
 };
 

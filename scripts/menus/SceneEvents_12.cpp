@@ -3,8 +3,9 @@
 // on "Escape" or on "Enter".
 
 #include "engine/core/Script.h"
-#include "scripts/menus/MenuSupport.h"
 #include "scripts/registry/GameIds.h"
+#include "scripts/ui/Listen.h"
+#include "scripts/ui/Screen.h"
 
 namespace scripts {
 
@@ -13,18 +14,10 @@ using namespace tarvex;
 class SceneEvents_12 : public SceneScript {
 public:
     void init() override {
-        addMouseOverActorListener(menus::sceneActor(kBackButton), [this](MouseState mouseState) {
-            if (!enabled() || mouseState != MouseState::Pressed) return;
-            menus::goToScene(ids::scene::kOptions, 0.2, 0.2);
-        });
-        addKeyStateListener(Value("Escape"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
-            menus::goToScene(ids::scene::kOptions, 0.2, 0.2);
-        });
-        addKeyStateListener(Value("Enter"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
-            menus::goToScene(ids::scene::kOptions, 0.2, 0.2);
-        });
+        auto back = [] { ui::goToScene(ids::scene::kOptions, 0.2, 0.2); };
+        ui::onMouse(*this, ui::sceneActor(kBackButton), MouseState::Pressed, back);
+        ui::onPress(*this, "Escape", back);
+        ui::onPress(*this, "Enter", back);
     }
 
 private:

@@ -8,8 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Script.h"
-#include "scripts/menus/MenuSupport.h"
 #include "scripts/registry/GameIds.h"
+#include "scripts/ui/Screen.h"
 
 namespace scripts {
 
@@ -21,7 +21,7 @@ public:
         loadGame("mySave", [this](bool) {
             keepVolumeInSteps("volume");
             keepVolumeInSteps("sfx");
-            runLater(2000, [] { menus::goToScene(ids::scene::kStart, 0.2, 0.2); });
+            runLater(2000, [] { ui::goToScene(ids::scene::kStart, 0.2, 0.2); });
         });
     }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Value.h"
 #include "scripts/menus/InfoScreen.h"
 #include "scripts/registry/GameIds.h"
+#include "scripts/ui/Listen.h"
 
 namespace scripts {
 
@@ -46,10 +47,7 @@ public:
                                             {"Kills", 620, 140, "K"},
                                             {"Coming Soon", 450, 250},
                                         });
-        addKeyStateListener(Value("Escape"), [this](bool pressed, bool) {
-            if (!pressed) return;
-            leave();
-        });
+        ui::onPress(*this, "Escape", [] { leave(); });
     }
 };
 

@@ -23,6 +23,7 @@
 #include "engine/core/Value.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/setup/SetupTables.h"
+#include "scripts/ui/Listen.h"
 
 namespace scripts {
 
@@ -95,16 +96,10 @@ public:
         }
 
         // Per step: the lives indicator, the start, the fighter arrows, the level regions.
+        addWhenUpdatedListener(nullptr, [this](double) { livesIndicatorStep(); });
+        addWhenUpdatedListener(nullptr, [this](double) { startStep(); });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
-            livesIndicatorStep();
-        });
-        addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
-            startStep();
-        });
-        addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || _scenemove || !isMouseDown()) return;
+            if (_scenemove || !isMouseDown()) return;
             double x = getMouseX(), y = getMouseY();
             if (y < 310 || y > 390) return;
             if (x >= 94 && x <= 154) {
@@ -116,7 +111,7 @@ public:
             }
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || !onTwoPlayerScreen() || _scenemove || !isMouseDown()) return;
+            if (!onTwoPlayerScreen() || _scenemove || !isMouseDown()) return;
             double x = getMouseX(), y = getMouseY();
             if (y < 320 || y > 380) return;
             if (x >= 500 && x <= 550) {
@@ -128,37 +123,26 @@ public:
             }
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || onTwoPlayerScreen() || !Engine::getGameAttribute("Versusmode").isTrue()) return;
+            if (onTwoPlayerScreen() || !Engine::getGameAttribute("Versusmode").isTrue()) return;
             levelRegionStep(setup::LevelSet::VersusComputer);
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || !onTwoPlayerScreen() || !Engine::getGameAttribute("Versusmode").isTrue()) return;
+            if (!onTwoPlayerScreen() || !Engine::getGameAttribute("Versusmode").isTrue()) return;
             levelRegionStep(setup::LevelSet::TwoPlayerVersus);
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || !Engine::getGameAttribute("Versusmode").isFalse()) return;
+            if (!Engine::getGameAttribute("Versusmode").isFalse()) return;
             levelRegionStep(setup::LevelSet::Endless);
         });
 
-        addWhenDrawingListener(nullptr, [this](G& g, double, double) {
-            if (!enabled()) return;
-            drawHighlightAndLabel(g);
-        });
+        addWhenDrawingListener(nullptr, [this](G& g, double, double) { drawHighlightAndLabel(g); });
 
-        addKeyStateListener(Value("left"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
-            changeSelectedRow(false);
-        });
-        addKeyStateListener(Value("right"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
-            changeSelectedRow(true);
-        });
-        addKeyStateListener(Value("up"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
+        ui::onPress(*this, "left", [this] { changeSelectedRow(false); });
+        ui::onPress(*this, "right", [this] { changeSelectedRow(true); });
+        ui::onPress(*this, "up", [this] {
             if (int to = rowAfterUp(_select)) setSelect(to);
         });
-        addKeyStateListener(Value("Down"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
+        ui::onPress(*this, "Down", [this] {
             if (int to = rowAfterDown(_select)) setSelect(to);
         });
     }

@@ -13,6 +13,7 @@
 #include "engine/core/Value.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/setup/SetupTables.h"
+#include "scripts/ui/Listen.h"
 
 namespace scripts {
 
@@ -44,9 +45,8 @@ public:
             setPick(1, false);
             setPick(2, false);
         }
-        addMouseOverActorListener(actor, [this](MouseState mouseState) {
-            if (!enabled() || mouseState != MouseState::Released || !onTwoPlayerScreen()) return;
-            pick();
+        ui::onMouse(*this, actor, MouseState::Released, [this] {
+            if (onTwoPlayerScreen()) pick();
         });
     }
 

@@ -44,14 +44,13 @@ public:
                 if (!a->dead && !a->recycled) a->setFilter({createTintFilter(0x666666, 0.95)});
         }
 
-        addWhenDrawingListener(nullptr, [this](G& g, double, double) {
-            if (!enabled()) return;
+        addWhenDrawingListener(nullptr, [](G& g, double, double) {
             std::shared_ptr<BitmapFont> font = drawTitleAndLevel(g);
             if (const char* name = temperName(); font && name) drawCentred(g, *font, name, 618, 340);
         });
         leaveOnEscape();
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || !versusComputer() || _click || !isMouseDown()) return;
+            if (!versusComputer() || _click || !isMouseDown()) return;
             double y = getMouseY();
             if (y < 320 || y > 380) return;
             double x = getMouseX();
@@ -59,7 +58,6 @@ public:
             else if (x >= 690 && x <= 740) stepTemper(true);
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             Value row = getValueForScene("Sceneselect", "_select");
             if (!row.isNumber() || row.asNumber() != kTemperRow || !versusComputer() || _click) return;
             if (isKeyPressed(Value("left"))) stepTemper(false);
