@@ -9,8 +9,7 @@ namespace scripts {
 using namespace tarvex;
 
 namespace {
-const GunHolderPlayer kPlayer1{
-    "left", "right", "Player X", "Player Y", "gun 1x", 20, 16, ids::group::kP1Fighters, true};
+const GunHolderPlayer kPlayer1{"left", "right", kPlayer1Position, 20, 16, ids::group::kP1Fighters, true};
 }
 
 class Design_17_17_WeaponPosition1 : public GunHolder {

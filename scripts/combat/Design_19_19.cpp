@@ -9,8 +9,7 @@ namespace scripts {
 using namespace tarvex;
 
 namespace {
-const GunHolderPlayer kPlayer2{
-    "A", "D", "Player 2 X", "Player 2 y", "Gun 2x", 22, 17, ids::group::kP2Fighters, false};
+const GunHolderPlayer kPlayer2{"A", "D", kPlayer2Position, 22, 17, ids::group::kP2Fighters, false};
 }
 
 class Design_19_19 : public GunHolder {

@@ -37,12 +37,12 @@ void GunHolder::startHolding() {
             else if (_Weapon == 1) actor->setAnimation(kRight[1]);
             else if (_Weapon == 2) actor->setAnimation(kRight[2]);
             else if (_Weapon == 3) actor->setAnimation(kRight[3]);
-            actor->setX(Engine::getGameAttribute(player_.fighterX).asNumber() + player_.rightDx);
-            actor->setY(Engine::getGameAttribute(player_.fighterY).asNumber() + player_.dy);
+            actor->setX(Engine::getGameAttribute(player_.fighter.x).asNumber() + player_.rightDx);
+            actor->setY(Engine::getGameAttribute(player_.fighter.y).asNumber() + player_.dy);
         } else {
             actor->setAnimation(numberToText(_Weapon));
-            actor->setX(Engine::getGameAttribute(player_.gunX).asNumber() - 16);
-            actor->setY(Engine::getGameAttribute(player_.fighterY).asNumber() + player_.dy);
+            actor->setX(Engine::getGameAttribute(player_.fighter.gunX).asNumber() - 16);
+            actor->setY(Engine::getGameAttribute(player_.fighter.y).asNumber() + player_.dy);
         }
     });
     // A crate touch by the player's fighter: a new weapon and its popup.
@@ -60,8 +60,8 @@ void GunHolder::pickUp() {
     _localcounter = false;
     propertyChanged("_localcounter", _localcounter);
     int weapon = static_cast<int>(_Weapon);
-    createRecycledActor(getActorType(kPopup[weapon]), Engine::getGameAttribute(player_.fighterX).asNumber() + 7,
-                        Engine::getGameAttribute(player_.fighterY).asNumber() + 10, MIDDLE);
+    createRecycledActor(getActorType(kPopup[weapon]), Engine::getGameAttribute(player_.fighter.x).asNumber() + 7,
+                        Engine::getGameAttribute(player_.fighter.y).asNumber() + 10, MIDDLE);
     runLater(
         1000,
         [this] {
