@@ -38,6 +38,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "launch/ApplicationMain.h"
 #include "launch/ProgramFolder.h"
+#include "scripts/registry/GameIds.h"
 #include "scripts/registry/MyAssets.h"
 
 namespace tarvex {
@@ -73,9 +74,10 @@ void printLogSummary() {
 
 // --- the game, headless ----------------------------------------------------------------------
 
-constexpr int kLevel1Single = 0, kSelectionScreen = 3, kMenu = 8, kLevel1Endless = 23, kLevel1Multiplayer = 24;
-constexpr int kFighter1P1 = 136, kFighter1P2 = 10, kPortrait1 = 52;
-constexpr int kSlowMonster = 195, kFastMonster = 197;
+namespace ids = ::scripts::ids;
+// The fighters and the portrait that the headless game queues.
+constexpr int kFighter1P1 = ids::type::kFighter1P1, kFighter1P2 = ids::type::kFighter1P2;
+constexpr int kPortrait1 = ids::type::kPortrait1;
 
 // Read once: the data does not change while the program runs.
 XmlGameData& gameData() {
@@ -188,15 +190,16 @@ void BM_LoadScene(benchmark::State& state, int sceneId, HeadlessGame::Match matc
     game.reset();
     state.counters["actors"] = static_cast<double>(actors);
 }
-BENCHMARK_CAPTURE(BM_LoadScene, 24_Level1multiplayer_2_fighters, kLevel1Multiplayer, HeadlessGame::Match::Versus)
+BENCHMARK_CAPTURE(BM_LoadScene, 24_Level1multiplayer_2_fighters, ids::scene::kLevel1Multiplayer,
+                  HeadlessGame::Match::Versus)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScene, 0_Level1single, kLevel1Single, HeadlessGame::Match::Solo)
+BENCHMARK_CAPTURE(BM_LoadScene, 0_Level1single, ids::scene::kLevel1Single, HeadlessGame::Match::Solo)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScene, 23_Level1endless, kLevel1Endless, HeadlessGame::Match::Solo)
+BENCHMARK_CAPTURE(BM_LoadScene, 23_Level1endless, ids::scene::kLevel1Endless, HeadlessGame::Match::Solo)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScene, 3_SelectionScreen, kSelectionScreen, HeadlessGame::Match::None)
+BENCHMARK_CAPTURE(BM_LoadScene, 3_SelectionScreen, ids::scene::kTwoPlayerSelection, HeadlessGame::Match::None)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScene, 8_Menu, kMenu, HeadlessGame::Match::None)
+BENCHMARK_CAPTURE(BM_LoadScene, 8_Menu, ids::scene::kMenu, HeadlessGame::Match::None)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- 2. one logic step ---------------------------------------------------------------------------
@@ -216,11 +219,11 @@ constexpr int kFireCycle = 200;
 void stepVersusMatch(benchmark::State& state, int fireSteps) {
     HeadlessGame game;
     game.queue(HeadlessGame::Match::Versus);
-    game.engine().start(kLevel1Multiplayer);
+    game.engine().start(ids::scene::kLevel1Multiplayer);
     Actor* p1 = game.fighter(1);
     Actor* p2 = game.fighter(2);
     if (!p1 || !p2) {
-        state.SkipWithError("scene 24 has not the two fighters it was given");
+        state.SkipWithError("the versus level has not the two fighters it was given");
         return;
     }
     // Every shot pushes its fighter back a little: they are put back now and then.
@@ -255,7 +258,7 @@ void stepVersusMatch(benchmark::State& state, int fireSteps) {
         trigger(n);
         if (n % kRefillEvery == 0) {
             keep();
-            bullets += game.live(4) + game.live(24);
+            bullets += game.live(ids::type::kPistolBulletP1) + game.live(ids::type::kPistolBulletP2);
             ++samples;
         }
         ++n;
@@ -284,11 +287,11 @@ void stepEndless20Monsters(benchmark::State& state) {
     }
     HeadlessGame game;
     game.queue(HeadlessGame::Match::Solo);
-    game.engine().start(kLevel1Endless);
+    game.engine().start(ids::scene::kLevel1Endless);
     auto topUp = [&] {
-        for (int k = game.live(kSlowMonster) + game.live(kFastMonster); k < 20; ++k) {
-            Actor* m = Script::createRecycledActor(Script::getActorType(k % 2 ? kFastMonster : kSlowMonster),
-                                                   40 + 37.0 * k, 0, Script::MIDDLE);
+        for (int k = game.live(ids::type::kSlowMonster) + game.live(ids::type::kFastMonster); k < 20; ++k) {
+            int type = k % 2 ? ids::type::kFastMonster : ids::type::kSlowMonster;
+            Actor* m = Script::createRecycledActor(Script::getActorType(type), 40 + 37.0 * k, 0, Script::MIDDLE);
             if (m) m->shout("_customEvent_Move");
         }
     };
@@ -308,7 +311,7 @@ void stepEndless20Monsters(benchmark::State& state) {
         actors += static_cast<double>(game.engine().actors().size());
     }
     state.counters["actors"] = n ? actors / n : 0;
-    state.counters["monsters_now"] = game.live(kSlowMonster) + game.live(kFastMonster);
+    state.counters["monsters_now"] = game.live(ids::type::kSlowMonster) + game.live(ids::type::kFastMonster);
 }
 void BM_StepEndless20Monsters(benchmark::State& state) {
     guarded(state, [&] { stepEndless20Monsters(state); });

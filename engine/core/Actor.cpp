@@ -350,11 +350,14 @@ void Actor::callListeners(Listeners<Fn>& list, const Args&... args) {
 void Actor::runMouseOverListeners() {
     if (mouseOverListeners_.empty()) return;
     bool over = isMouseOver();
-    int state;
-    if (over && !mouseWasOver_) state = 1;
-    else if (over) state = Input::mousePressed() ? 3 : Input::mouseReleased() ? 5 : Input::mouseDown() ? 4 : 2;
-    else if (mouseWasOver_) state = -1;
-    else state = 0;
+    MouseState state;
+    if (over && !mouseWasOver_) state = MouseState::Entered;
+    else if (over) state = Input::mousePressed()    ? MouseState::Pressed
+                           : Input::mouseReleased() ? MouseState::Released
+                           : Input::mouseDown()     ? MouseState::Held
+                                                    : MouseState::Over;
+    else if (mouseWasOver_) state = MouseState::Exited;
+    else state = MouseState::Outside;
     mouseWasOver_ = over;
     callListeners(mouseOverListeners_, state);
 }

@@ -72,7 +72,7 @@ public:
     using KeyStateFn = std::function<void(bool pressed, bool released)>;
     using KeyEventFn = std::function<void(const KeyEvent& event)>;
     using MouseFn = std::function<void()>;
-    using MouseOverFn = std::function<void(int mouseState)>;
+    using MouseOverFn = std::function<void(MouseState mouseState)>;
     using TaskFn = std::function<void()>;
 
     // With no actor, the listener belongs to the script's own actor, or for a

@@ -1,6 +1,7 @@
 #pragma once
 // Small engine types the game code names: actor types, groups, scenes, regions,
-// layers, pictures, tint filters, tween easings, collision records, transitions.
+// layers, pictures, tint filters, tween easings, collision records, mouse-over
+// states, transitions.
 
 #include <cstdint>
 #include <memory>
@@ -107,6 +108,18 @@ struct Collision {
 
 struct KeyEvent {
     int keyCode = 0;
+};
+
+// What the mouse did over an actor in a step, as the actor's mouse-over listeners
+// hear it every step.
+enum class MouseState : int {
+    Exited = -1,   // the pointer left the actor
+    Outside = 0,   // the pointer is elsewhere, as it was before
+    Entered = 1,   // the pointer came over the actor (whatever the button did)
+    Over = 2,      // over the actor, the button up
+    Pressed = 3,   // over the actor, the button went down
+    Held = 4,      // over the actor, the button held down
+    Released = 5,  // over the actor, the button came up
 };
 
 // A scene transition: a fade to or from a colour, or a crossfade from a picture of the old scene.

@@ -9,13 +9,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "engine/core/Value.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
 class ActorEvents_107 final : public tarvex::ActorScript {
 public:
-    static constexpr int kSound = 68;
-    static constexpr int kGrenadeChannel = 2;
     static constexpr double kLifetimeMs = 200;
     static constexpr double kDamage = 10;
 
@@ -28,22 +27,21 @@ public:
     }
 
     void init() override {
-        playSoundOnChannel(getSound(kSound), kGrenadeChannel);
+        playSoundOnChannel(getSound(ids::sound::kWeapon0), ids::channel::kGrenades);
         if (!actor) return;
         tarvex::Actor* self = actor;
         runLater(kLifetimeMs, [self] { recycleActor(self); }, self);
         addCollisionListener(self, [this](const tarvex::Collision& event) {
-            hurt(event, 4, "Health", _collide1, "_collide1");
+            hurt(event, ids::group::kP1Fighters, "Health", _collide1, "_collide1");
         });
         addCollisionListener(self, [this](const tarvex::Collision& event) {
-            hurt(event, 5, "Health2", _collide2, "_collide2");
+            hurt(event, ids::group::kP2Fighters, "Health2", _collide2, "_collide2");
         });
     }
 
 private:
     void hurt(const tarvex::Collision& event, int fighters, const char* health, bool& hurtAlready,
               const char* hurtName) {
-        if (!enabled()) return;
         tarvex::Actor* other = event.otherActor;
         if (!other || !sameAsAny(getActorGroup(fighters), other->getType(), other->getGroup())) return;
         if (hurtAlready) return;

@@ -16,7 +16,7 @@ public:
 
     void init() override {
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || !actor) return;
+            if (!actor) return;
             double bullets = tarvex::Engine::getGameAttribute(ammo_).asNumber();  // missing: 0
             actor->setCurrentFrame(tarvex::Std::Int(std::ceil(bullets * 0.5)));
         });

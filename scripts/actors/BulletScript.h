@@ -5,13 +5,12 @@
 
 #include "engine/core/Actor.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
 class BulletScript : public tarvex::ActorScript {
 public:
-    static constexpr int kBulletSpark = 91;
-
     // `lifetimeMs` 0: the bullet flies until something stops it.
     BulletScript(tarvex::Actor* a, double lifetimeMs) : ActorScript(a), lifetimeMs_(lifetimeMs) {}
 
@@ -20,9 +19,8 @@ public:
         tarvex::Actor* self = actor;
         if (lifetimeMs_ > 0) runLater(lifetimeMs_, [self] { recycleActor(self); }, self);
         addCollisionListener(self, [this, self](const tarvex::Collision& event) {
-            if (!enabled()) return;
             if (!event.thisCollidedWithTile) return;
-            createRecycledActor(getActorType(kBulletSpark), self->getX() - 6, self->getY() - 6, FRONT);
+            createRecycledActor(getActorType(ids::type::kBulletSpark), self->getX() - 6, self->getY() - 6, FRONT);
             recycleActor(self);
         });
     }

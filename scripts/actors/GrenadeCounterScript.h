@@ -15,7 +15,7 @@ public:
 
     void init() override {
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || !actor) return;
+            if (!actor) return;
             // The current animation is not restarted when the count stays the same.
             actor->setAnimation(tarvex::Std::string(tarvex::Engine::getGameAttribute(grenades_)));
         });

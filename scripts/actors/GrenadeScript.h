@@ -7,12 +7,12 @@
 
 #include "engine/core/Actor.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
 class GrenadeScript : public tarvex::ActorScript {
 public:
-    static constexpr int kExplosion = 107;
     static constexpr double kFuseMs = 1500;
 
     // `explosionAnimation` empty: the explosion keeps its type's default animation.
@@ -25,8 +25,8 @@ public:
             kFuseMs,
             [this] {
                 startShakingScreen(0.01, 0.1);
-                tarvex::Actor* boom = createRecycledActor(getActorType(kExplosion), actor->getXCenter() - 32,
-                                                          actor->getYCenter() - 32, FRONT);
+                tarvex::Actor* boom = createRecycledActor(getActorType(ids::type::kExplosion),
+                                                          actor->getXCenter() - 32, actor->getYCenter() - 32, FRONT);
                 if (boom && !explosionAnimation_.empty()) {
                     if (tarvex::Actor* last = getLastCreatedActor()) last->setAnimation(explosionAnimation_);
                 }

@@ -10,13 +10,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "engine/core/Value.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
 class LivesDisplayScript : public tarvex::ActorScript {
 public:
-    static constexpr int kMenuScene = 8;
-
     // How one display reads its player and the partner.
     struct Rule {
         const char* lives;         // the player's lives
@@ -30,7 +29,6 @@ public:
 
     void init() override {
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             std::string scene = getCurrentSceneName();
             if (rule_.idleOnSelectionScenes && (scene == "SelectionSingle" || scene == "SelectionScreen")) return;
             tarvex::Value lives = tarvex::Engine::getGameAttribute(rule_.lives);
@@ -42,8 +40,8 @@ public:
             if (isEndless(scene) &&
                 !isOut(tarvex::Engine::getGameAttribute(rule_.partnerLives), rule_.partnerOutAtOrBelowZero))
                 return;
-            tarvex::Scene* menu = tarvex::GameModel::get()->scenes.get(kMenuScene);
-            switchScene(menu ? menu->getID() : kMenuScene, nullptr, createCrossfadeTransition(1));
+            tarvex::Scene* menu = tarvex::GameModel::get()->scenes.get(ids::scene::kMenu);
+            switchScene(menu ? menu->getID() : ids::scene::kMenu, nullptr, createCrossfadeTransition(1));
         });
     }
 

@@ -1,14 +1,15 @@
 // Player 1's gun holder, on the `Gun P1` actor: turned with "left" and "right",
-// placed by "Player X", "Player Y" and "gun 1x", picking up with group 4.
+// placed by "Player X", "Player Y" and "gun 1x", picking up with player 1's fighters.
 
 #include "scripts/combat/GunHolder.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
 using namespace tarvex;
 
 namespace {
-const GunHolderPlayer kPlayer1{"left", "right", "Player X", "Player Y", "gun 1x", 20, 16, 4, true};
+const GunHolderPlayer kPlayer1{"left", "right", kPlayer1Position, 20, 16, ids::group::kP1Fighters, true};
 }
 
 class Design_17_17_WeaponPosition1 : public GunHolder {

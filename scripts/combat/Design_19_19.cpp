@@ -1,14 +1,15 @@
 // Player 2's gun holder, on the `Gun P2` actor: turned with "A" and "D", placed
-// by "Player 2 X", "Player 2 y" and "Gun 2x", picking up with group 5.
+// by "Player 2 X", "Player 2 y" and "Gun 2x", picking up with player 2's fighters.
 
 #include "scripts/combat/GunHolder.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
 using namespace tarvex;
 
 namespace {
-const GunHolderPlayer kPlayer2{"A", "D", "Player 2 X", "Player 2 y", "Gun 2x", 22, 17, 5, false};
+const GunHolderPlayer kPlayer2{"A", "D", kPlayer2Position, 22, 17, ids::group::kP2Fighters, false};
 }
 
 class Design_19_19 : public GunHolder {

@@ -2,7 +2,7 @@
 // jumps, faces and animates the fighter, fires its gun and throws its grenades,
 // takes damage from the other player's bullets, re-arms the out-of-ammunition
 // popup on a crate, and handles the fighter's death. Player 1 or 2 is told by the
-// group of the fighter (4 or 5), asked afresh in every listener that needs it.
+// group of the fighter (P1 or P2 Fighters), asked afresh in every listener that needs it.
 
 #include <algorithm>
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
@@ -126,30 +127,26 @@ public:
         Engine::setGameAttribute("player1hit", false);
         Engine::setGameAttribute("player2hit", false);
 
-        if (inGroup(4)) {
+        if (inGroup(ids::group::kP1Fighters)) {
             Engine::setGameAttribute("Health", 20);
             Engine::setGameAttribute("Ammo", 30);
             set(_FacingRight, "_FacingRight", true);
             mapGamepad("0");
-        } else if (inGroup(5)) {
+        } else if (inGroup(ids::group::kP2Fighters)) {
             Engine::setGameAttribute("Health2", 20);
             Engine::setGameAttribute("Ammo2", 30);
             mapGamepad("1");
         }
 
-        if (inGroup(4)) findGun(20);
-        else if (inGroup(5)) findGun(22);
+        if (inGroup(ids::group::kP1Fighters)) findGun(ids::type::kGunP1);
+        else if (inGroup(ids::group::kP2Fighters)) findGun(ids::type::kGunP2);
 
         if (!actor) return;  // nothing to listen for without a fighter
 
         // 1: any contact puts the fighter on the ground.
-        addCollisionListener(actor, [this](const Collision&) {
-            if (!enabled()) return;
-            set(_OnGround, "_OnGround", true);
-        });
+        addCollisionListener(actor, [this](const Collision&) { set(_OnGround, "_OnGround", true); });
         // 2: walking and facing; left wins when both are held.
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             if (isKeyDown(_Left)) {
                 set(_FacingRight, "_FacingRight", false);
                 actor->setXVelocity(-_Speed);
@@ -162,62 +159,41 @@ public:
         });
         // 3: jumping; moving down takes the fighter off the ground.
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             if (isKeyPressed(_Up) && _OnGround && !_jumping) jump();
             if (actor->getYVelocity() > 0) set(_OnGround, "_OnGround", false);
         });
         // 4 and 5: shooting as player 1, shooting as player 2.
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
-            shootAs(4, "Ammo", 0);
+            shootAs(ids::group::kP1Fighters, "Ammo", ids::channel::kPlayer1Shots);
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
-            shootAs(5, "Ammo2", 1);
+            shootAs(ids::group::kP2Fighters, "Ammo2", ids::channel::kPlayer2Shots);
         });
         // 6: grenade throw.
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
-            if (inGroup(4)) throwAs("GAmmo");
-            else if (inGroup(5)) throwAs("GAmmo2");
+            if (inGroup(ids::group::kP1Fighters)) throwAs("GAmmo");
+            else if (inGroup(ids::group::kP2Fighters)) throwAs("GAmmo2");
         });
         // 7: animation.
-        addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
-            chooseAnimation();
-        });
+        addWhenUpdatedListener(nullptr, [this](double) { chooseAnimation(); });
         // 8: a contact on the fighter's bottom side.
         addCollisionListener(actor, [this](const Collision& e) {
-            if (!enabled()) return;
             if (e.thisFromBottom) set(_OnGround, "_OnGround", true);
         });
         // 9 to 12: the other player's bullets.
-        addCollisionListener(actor, [this](const Collision& e) {
-            if (!enabled()) return;
-            hurtBy(e, _EnemyBullet, 1.5);
-        });
-        addCollisionListener(actor, [this](const Collision& e) {
-            if (!enabled()) return;
-            hurtBy(e, _EnemyBullet2, 0.5);
-        });
-        addCollisionListener(actor, [this](const Collision& e) {
-            if (!enabled()) return;
-            hurtBy(e, _EnemyBullet3, 1.25);
-        });
-        addCollisionListener(actor, [this](const Collision& e) {
-            if (!enabled()) return;
-            hurtBy(e, _EnemyBullet4, 1);
-        });
+        addCollisionListener(actor, [this](const Collision& e) { hurtBy(e, _EnemyBullet, 1.5); });
+        addCollisionListener(actor, [this](const Collision& e) { hurtBy(e, _EnemyBullet2, 0.5); });
+        addCollisionListener(actor, [this](const Collision& e) { hurtBy(e, _EnemyBullet3, 1.25); });
+        addCollisionListener(actor, [this](const Collision& e) { hurtBy(e, _EnemyBullet4, 1); });
         // 13: a crate re-arms the out-of-ammunition popup.
         addCollisionListener(actor, [this](const Collision& e) {
-            if (!enabled()) return;
-            if (e.otherActor && e.otherActor->getType() == getActorType(16)) set(_create, "_create", true);
+            if (e.otherActor && e.otherActor->getType() == getActorType(ids::type::kCrate))
+                set(_create, "_create", true);
         });
         // 14: death.
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
-            if (inGroup(4)) dieAs("Health", "Lives", "GAmmo", "Ammo");
-            else if (inGroup(5)) dieAs("Health2", "Lives2", "GAmmo2", "Ammo2");
+            if (inGroup(ids::group::kP1Fighters)) dieAs("Health", "Lives", "GAmmo", "Ammo");
+            else if (inGroup(ids::group::kP2Fighters)) dieAs("Health2", "Lives2", "GAmmo2", "Ammo2");
         });
     }
 
@@ -260,7 +236,7 @@ private:
     void jump() {
         set(_jumping, "_jumping", true);
         runLater(75, [this] { set(_OnGround, "_OnGround", false); }, actor);
-        make(getActorType(103), actor->getX(), actor->getY() + 26, MIDDLE);
+        make(getActorType(ids::type::kJumpPuff), actor->getX(), actor->getY() + 26, MIDDLE);
         actor->applyImpulse(0, -1, _JumpForce);
         runLater(400, [this] { set(_jumping, "_jumping", false); }, actor);
     }
@@ -293,7 +269,7 @@ private:
             else fireSingle(weapon, ammoName, channel);
         } else if (_create) {
             set(_create, "_create", false);
-            make(getActorType(46), actor->getX() + 2, actor->getY() - 13, MIDDLE);
+            make(getActorType(ids::type::kOutOfAmmoPopup), actor->getX() + 2, actor->getY() - 13, MIDDLE);
         }
     }
 
@@ -312,7 +288,8 @@ private:
     }
 
     void fireSingle(int weapon, const char* ammoName, int channel) {
-        static constexpr int kSound[4] = {68, 70, 69, 71};
+        static constexpr int kSound[4] = {ids::sound::kWeapon0, ids::sound::kWeapon1, ids::sound::kWeapon2,
+                                          ids::sound::kWeapon3};
         static constexpr double kCooldownMs[4] = {150, 750, 350, 200};
         ActorType* bulletType = weapon == 0 ? _Bullet : weapon == 2 ? _Bullet3 : _bullet4;
 
@@ -339,7 +316,7 @@ private:
 
     // Weapon 1: three pellets, fanned down, straight and up.
     void fireSpread(const char* ammoName, int channel) {
-        playSoundOnChannel(getSound(70), channel);
+        playSoundOnChannel(getSound(ids::sound::kWeapon1), channel);
         set(_Shoot, "_Shoot", false);
         spend(ammoName, 3);
         for (int i = 0; i < 3; ++i) {
@@ -358,14 +335,18 @@ private:
         double x = actor->getX();
         double y = actor->getY();
         if (_FacingRight) {
-            if (Actor* flash = make(getActorType(93), x + 44, y + 12, MIDDLE)) flash->setAnimation(std::string("right"));
-            if (Actor* casing = make(getActorType(99), actor->getXCenter(), actor->getYCenter(), MIDDLE)) {
+            if (Actor* flash = make(getActorType(ids::type::kMuzzleFlash), x + 44, y + 12, MIDDLE))
+                flash->setAnimation(std::string("right"));
+            if (Actor* casing = make(getActorType(ids::type::kShellCasing), actor->getXCenter(), actor->getYCenter(),
+                                     MIDDLE)) {
                 casing->applyImpulseInDirection(240, 3);
                 casing->setAngularVelocity(-kSpin);
             }
         } else {
-            if (Actor* flash = make(getActorType(93), x - 10, y + 12, MIDDLE)) flash->setAnimation(std::string("left"));
-            if (Actor* casing = make(getActorType(99), actor->getXCenter(), actor->getYCenter(), MIDDLE)) {
+            if (Actor* flash = make(getActorType(ids::type::kMuzzleFlash), x - 10, y + 12, MIDDLE))
+                flash->setAnimation(std::string("left"));
+            if (Actor* casing = make(getActorType(ids::type::kShellCasing), actor->getXCenter(), actor->getYCenter(),
+                                     MIDDLE)) {
                 casing->applyImpulseInDirection(300, 3);
                 casing->setAngularVelocity(kSpin);
             }
@@ -376,7 +357,7 @@ private:
         Value grenades = Engine::getGameAttribute(grenadeName);
         if (!(grenades.isNumber() && grenades.asNumber() > 0)) return;
         if (!isKeyPressed(_Grenade) || !_Throw) return;
-        playSoundOnChannel(getSound(68), 2);
+        playSoundOnChannel(getSound(ids::sound::kWeapon0), ids::channel::kGrenades);
         set(_Throw, "_Throw", false);
         Actor* grenade = make(_Grenades, actor->getXCenter(), actor->getY() + 12, MIDDLE);
         Engine::setGameAttribute(grenadeName, Engine::getGameAttribute(grenadeName).asNumber() - 1);
@@ -390,7 +371,9 @@ private:
         Actor* other = e.otherActor;
         if (!bulletType || !other || other->getType() != bulletType) return;
         recycleActor(other);
-        const char* healthName = inGroup(4) ? "Health" : inGroup(5) ? "Health2" : nullptr;
+        const char* healthName = inGroup(ids::group::kP1Fighters) ? "Health"
+                                 : inGroup(ids::group::kP2Fighters) ? "Health2"
+                                                                    : nullptr;
         if (!healthName || !_Hit) return;
         actor->setXVelocity(e.thisFromLeft ? 20 : -20);
         actor->setYVelocity(-20);
@@ -403,7 +386,7 @@ private:
         Value health = Engine::getGameAttribute(healthName);
         if (!(health.isNumber() && health.asNumber() <= 0 && _Localcounter)) return;
         set(_Localcounter, "_Localcounter", false);
-        make(getActorType(95), actor->getX() + 16, actor->getY() + 12, BACK);
+        make(getActorType(ids::type::kGrave), actor->getX() + 16, actor->getY() + 12, BACK);
         Engine::setGameAttribute(livesName, Engine::getGameAttribute(livesName).asNumber() - 1);
         Engine::setGameAttribute(grenadeName, 3);
         Engine::setGameAttribute(ammoName, 30);

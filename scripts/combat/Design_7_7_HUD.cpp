@@ -9,6 +9,8 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/GameIds.h"
+#include "scripts/ui/Listen.h"
 
 namespace scripts {
 
@@ -59,18 +61,18 @@ public:
         Engine::setGameAttribute("GAmmo2", 3);
         Engine::setGameAttribute("Health", 20);
         Engine::setGameAttribute("Health2", 20);
-        loopSoundOnChannel(getSound(isEndless() ? 277 : 278), 9);
+        loopSoundOnChannel(getSound(isEndless() ? ids::sound::kEndlessLevelMusic : ids::sound::kLevelMusic),
+                           ids::channel::kMusic);
         bool soloEndless =
             Engine::getGameAttribute("1player").isTrue() && Engine::getGameAttribute("Versusmode").isFalse();
         Engine::setGameAttribute("Lives2", soloEndless ? Value(0) : Engine::getGameAttribute("Lives"));
 
-        addKeyStateListener(Value("Escape"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
-            Scene* menu = GameModel::get()->scenes.get(8);
-            switchScene(menu ? menu->getID() : 8, createFadeOut(0, 0x000000), createFadeIn(0, 0x000000));
+        ui::onPress(*this, "Escape", [] {
+            Scene* menu = GameModel::get()->scenes.get(ids::scene::kMenu);
+            switchScene(menu ? menu->getID() : ids::scene::kMenu, createFadeOut(0, 0x000000),
+                        createFadeIn(0, 0x000000));
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             _PercentLeft = Engine::getGameAttribute("Health").asNumber() / 20;
             propertyChanged("_PercentLeft", _PercentLeft);
             _PercentLeft2 = Engine::getGameAttribute("Health2").asNumber() / 20;
@@ -82,7 +84,8 @@ public:
     void _customEvent_spawnmobs() {
         if (isEndless()) return;
         runLater(randomInt(3, 7) * 1000.0, [] {
-            ActorType* type = getActorType(randomInt(1, 2) == 1 ? 195 : 197);
+            ActorType* type =
+                getActorType(randomInt(1, 2) == 1 ? ids::type::kSlowMonster : ids::type::kFastMonster);
             if (!type) return;
             createRecycledActor(type, 0, 0, MIDDLE);
             if (Actor* monster = getLastCreatedActor()) monster->shout("_customEvent_Move");

@@ -1,4 +1,5 @@
 #include "scripts/combat/GunHolder.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
@@ -19,7 +20,6 @@ void GunHolder::startHolding() {
 
     // Facing: with both controls held the gun faces left.
     addWhenUpdatedListener(nullptr, [this](double) {
-        if (!enabled()) return;
         if (isKeyDown(Value(player_.right))) {
             _FacingRight = true;
             propertyChanged("_FacingRight", _FacingRight);
@@ -31,38 +31,37 @@ void GunHolder::startHolding() {
     });
     // Placement beside the fighter.
     addWhenUpdatedListener(nullptr, [this](double) {
-        if (!enabled()) return;
         if (_FacingRight) {
             static const std::string kRight[4] = {"4", "5", "6", "7"};
             if (_Weapon == 0) actor->setAnimation(kRight[0]);
             else if (_Weapon == 1) actor->setAnimation(kRight[1]);
             else if (_Weapon == 2) actor->setAnimation(kRight[2]);
             else if (_Weapon == 3) actor->setAnimation(kRight[3]);
-            actor->setX(Engine::getGameAttribute(player_.fighterX).asNumber() + player_.rightDx);
-            actor->setY(Engine::getGameAttribute(player_.fighterY).asNumber() + player_.dy);
+            actor->setX(Engine::getGameAttribute(player_.fighter.x).asNumber() + player_.rightDx);
+            actor->setY(Engine::getGameAttribute(player_.fighter.y).asNumber() + player_.dy);
         } else {
             actor->setAnimation(numberToText(_Weapon));
-            actor->setX(Engine::getGameAttribute(player_.gunX).asNumber() - 16);
-            actor->setY(Engine::getGameAttribute(player_.fighterY).asNumber() + player_.dy);
+            actor->setX(Engine::getGameAttribute(player_.fighter.gunX).asNumber() - 16);
+            actor->setY(Engine::getGameAttribute(player_.fighter.y).asNumber() + player_.dy);
         }
     });
     // A crate touch by the player's fighter: a new weapon and its popup.
     addSceneCollisionListener(getActorGroup(player_.fighterGroup)->ID + GROUP_KEY_OFFSET,
-                              getActorGroup(10)->ID + GROUP_KEY_OFFSET, [this](const Collision&) {
-                                  if (!enabled()) return;
+                              getActorGroup(ids::group::kCrates)->ID + GROUP_KEY_OFFSET, [this](const Collision&) {
                                   if (_localcounter) pickUp();
                               });
 }
 
 void GunHolder::pickUp() {
-    static constexpr int kPopup[4] = {119, 38, 36, 117};
+    static constexpr int kPopup[4] = {ids::type::kWeaponPopup0, ids::type::kWeaponPopup1, ids::type::kWeaponPopup2,
+                                      ids::type::kWeaponPopup3};
     _Weapon = randomInt(0, 3);
     propertyChanged("_Weapon", _Weapon);
     _localcounter = false;
     propertyChanged("_localcounter", _localcounter);
     int weapon = static_cast<int>(_Weapon);
-    createRecycledActor(getActorType(kPopup[weapon]), Engine::getGameAttribute(player_.fighterX).asNumber() + 7,
-                        Engine::getGameAttribute(player_.fighterY).asNumber() + 10, MIDDLE);
+    createRecycledActor(getActorType(kPopup[weapon]), Engine::getGameAttribute(player_.fighter.x).asNumber() + 7,
+                        Engine::getGameAttribute(player_.fighter.y).asNumber() + 10, MIDDLE);
     runLater(
         1000,
         [this] {

@@ -12,17 +12,16 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
+#include "scripts/combat/PositionPublisher.h"
 
 namespace scripts {
 
 struct GunHolderPlayer {
-    const char* left;        // control that turns the gun left
-    const char* right;       // control that turns the gun right
-    const char* fighterX;    // game attributes the fighter publishes
-    const char* fighterY;
-    const char* gunX;        // the fighter's x less 5
-    double rightDx, dy;      // offsets beside the fighter when facing right; dy both ways
-    int fighterGroup;        // 4 or 5
+    const char* left;           // control that turns the gun left
+    const char* right;          // control that turns the gun right
+    PublishedPosition fighter;  // where the player's fighter is published
+    double rightDx, dy;         // offsets beside the fighter when facing right; dy both ways
+    int fighterGroup;           // the player's fighters
     bool startsFacingRight;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Types.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
@@ -29,11 +30,10 @@ void LevelTemplateScript::run(Step step) {
 }
 
 void LevelTemplateScript::addCratePickup(int player) {
-    int fighters = player == 1 ? kP1Fighters : kP2Fighters;
+    int fighters = player == 1 ? ids::group::kP1Fighters : ids::group::kP2Fighters;
     // The crate is the event's own actor: its group is the first key.
-    addSceneCollisionListener(getActorGroup(kCrates)->ID + GROUP_KEY_OFFSET,
+    addSceneCollisionListener(getActorGroup(ids::group::kCrates)->ID + GROUP_KEY_OFFSET,
                               getActorGroup(fighters)->ID + GROUP_KEY_OFFSET, [this, player](const Collision& event) {
-                                  if (!enabled()) return;
                                   pickUp(player, event.thisActor);
                               });
 }
@@ -55,12 +55,12 @@ void LevelTemplateScript::pickUp(int player, Actor* crate) {
     int layer = player == 1 ? layout_.crateLayerP1 : layout_.crateLayerP2;
     // The return belongs to the scene, not to this script: it comes even if the
     // script is switched off meanwhile, but not after the scene has ended.
-    runLater(kCrateReturnMs, [point, layer] { createRecycledActor(getActorType(kCrate), point.x, point.y, layer); });
+    runLater(kCrateReturnMs,
+             [point, layer] { createRecycledActor(getActorType(ids::type::kCrate), point.x, point.y, layer); });
 }
 
 void LevelTemplateScript::addHealthBars() {
     addWhenUpdatedListener(nullptr, [this](double) {
-        if (!enabled()) return;
         // 7.5 pixels per point of health: full health (20) at x 44 and x 640.
         double health = Engine::getGameAttribute("Health").asNumber();
         if (Actor* bar = getActor(layout_.healthBarP1)) bar->setX(std::ceil(health * 7.5) - 106);
@@ -70,7 +70,7 @@ void LevelTemplateScript::addHealthBars() {
 }
 
 void LevelTemplateScript::movePortraitsToLayer4() {
-    Group* portraits = getActorGroup(kPortraits);
+    Group* portraits = getActorGroup(ids::group::kPortraits);
     for (size_t i = 0; i < portraits->list.size(); ++i) {
         Actor* a = portraits->list[i];
         if (a && !a->dead && !a->recycled) a->moveToLayer("Layer 4");

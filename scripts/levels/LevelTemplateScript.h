@@ -51,11 +51,6 @@ class LevelTemplateScript : public tarvex::SceneScript {
 public:
     enum class Step { PortraitsToLayer4, CratePickupP1, CratePickupP2, HealthBars };
 
-    static constexpr int kCrate = 16;
-    static constexpr int kCrates = 10;
-    static constexpr int kP1Fighters = 4;
-    static constexpr int kP2Fighters = 5;
-    static constexpr int kPortraits = 16;
     static constexpr double kCrateReturnMs = 5000;
 
     // The return point drawn at the last pickup (1 to the number of points).

@@ -2,7 +2,9 @@
 // menu.
 
 #include "engine/core/Script.h"
-#include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
+#include "scripts/ui/Listen.h"
+#include "scripts/ui/Screen.h"
 
 namespace scripts {
 
@@ -11,16 +13,9 @@ using namespace tarvex;
 class Design_154_154_BackButtonBehavior : public SceneScript {
 public:
     void init() override {
-        auto back = [this](bool, bool released) {
-            if (!enabled() || !released) return;
-            menus::goToScene(kMenu, 0.3, 0.1);
-        };
-        addKeyStateListener(Value("L"), back);
-        addKeyStateListener(Value("F"), back);
+        for (const char* control : {"L", "F"})
+            ui::onRelease(*this, control, [] { ui::goToScene(ids::scene::kMenu, 0.3, 0.1); });
     }
-
-private:
-    static constexpr int kMenu = 8;
 };
 
 TARVEX_REGISTER_SCRIPT(Design_154_154_BackButtonBehavior);

@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "engine/core/Drawing.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Script.h"
-#include "scripts/menus/MenuSupport.h"
+#include "engine/core/Types.h"
+#include "scripts/registry/GameIds.h"
+#include "scripts/ui/Screen.h"
 
 namespace scripts::menus {
 
-using namespace tarvex;
-
-class InfoScreen : public SceneScript {
+class InfoScreen : public tarvex::SceneScript {
 protected:
     // A line of text: its left edge at `centre` less half the width of `measured`
     // (the text itself when empty), its top at y.
@@ -29,28 +28,24 @@ protected:
     // Registers, in this order: a mouse-press listener and an any-key-press
     // listener that go back to the main menu, and the drawing listener of `lines`.
     void showAndLeaveOnPress(int fontId, std::vector<Line> lines) {
-        addMousePressedListener([this] { leave(); });
-        addAnyKeyPressedListener([this](const KeyEvent&) { leave(); });
+        addMousePressedListener([] { leave(); });
+        addAnyKeyPressedListener([](const tarvex::KeyEvent&) { leave(); });
         font_ = getFont(fontId);  // a missing font is reported by the engine
         lines_ = std::move(lines);
-        addWhenDrawingListener(nullptr, [this](G& g, double, double) {
-            if (!enabled() || !font_) return;
+        addWhenDrawingListener(nullptr, [this](tarvex::G& g, double, double) {
+            if (!font_) return;
             g.setFont(font_);
             for (const Line& l : lines_) {
                 const char* measured = *l.measured ? l.measured : l.text;
-                g.drawString(l.text, centredX(*font_, measured, l.centre), l.y);
+                g.drawString(l.text, ui::centredX(*font_, measured, l.centre), l.y);
             }
         });
     }
 
-    void leave() {
-        if (!enabled()) return;
-        goToScene(kMenu, 0.2, 0.2);
-    }
+    static void leave() { ui::goToScene(ids::scene::kMenu, 0.2, 0.2); }
 
 private:
-    static constexpr int kMenu = 8;
-    std::shared_ptr<BitmapFont> font_;
+    std::shared_ptr<tarvex::BitmapFont> font_;
     std::vector<Line> lines_;
 };
 

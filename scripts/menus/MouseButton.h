@@ -5,20 +5,20 @@
 
 #include "engine/core/Actor.h"
 #include "engine/core/Script.h"
+#include "engine/core/Types.h"
 #include "engine/core/Value.h"
+#include "scripts/ui/Listen.h"
 
 namespace scripts::menus {
 
-using namespace tarvex;
-
-class MouseButton : public ActorScript {
+class MouseButton : public tarvex::ActorScript {
 public:
-    Value _NormalAnimation;
-    Value _HoverAnimation;
-    Value _PressedAnimation;
+    tarvex::Value _NormalAnimation;
+    tarvex::Value _HoverAnimation;
+    tarvex::Value _PressedAnimation;
     bool _Down = false;
 
-    explicit MouseButton(Actor* a) : ActorScript(a) {}
+    explicit MouseButton(tarvex::Actor* a) : ActorScript(a) {}
 
     virtual void _customEvent_Action() = 0;
 
@@ -26,25 +26,20 @@ protected:
     // Keeps the button in its place on the screen and listens to the mouse:
     // pressed, released, entered, left, in this order.
     void listenAsButton() {
+        using tarvex::MouseState;
         if (!actor) return;
         actor->anchorToScreen();
-        addMouseOverActorListener(actor, [this](int mouseState) {
-            if (!enabled() || mouseState != 3) return;
+        ui::onMouse(*this, actor, MouseState::Pressed, [this] {
             actor->setAnimation(_PressedAnimation);
             setDown(true);
         });
-        addMouseOverActorListener(actor, [this](int mouseState) {
-            if (!enabled() || mouseState != 5) return;
+        ui::onMouse(*this, actor, MouseState::Released, [this] {
             if (_Down) _customEvent_Action();
             actor->setAnimation(_HoverAnimation);
             setDown(false);
         });
-        addMouseOverActorListener(actor, [this](int mouseState) {
-            if (!enabled() || mouseState != 1) return;
-            actor->setAnimation(_HoverAnimation);
-        });
-        addMouseOverActorListener(actor, [this](int mouseState) {
-            if (!enabled() || mouseState != -1) return;
+        ui::onMouse(*this, actor, MouseState::Entered, [this] { actor->setAnimation(_HoverAnimation); });
+        ui::onMouse(*this, actor, MouseState::Exited, [this] {
             actor->setAnimation(_NormalAnimation);
             setDown(false);
         });

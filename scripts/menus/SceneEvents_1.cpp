@@ -4,7 +4,8 @@
 
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
-#include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
+#include "scripts/ui/Screen.h"
 
 namespace scripts {
 
@@ -13,16 +14,14 @@ using namespace tarvex;
 class SceneEvents_1 : public SceneScript {
 public:
     void init() override {
-        addAnyKeyReleasedListener([this](const KeyEvent&) { toMenu(); });
-        addMouseReleasedListener([this] { toMenu(); });
+        addAnyKeyReleasedListener([](const KeyEvent&) { toMenu(); });
+        addMouseReleasedListener([] { toMenu(); });
     }
 
 private:
-    static constexpr int kMenu = 8;
-
-    void toMenu() {
-        if (!enabled() || isTransitioning()) return;
-        menus::goToScene(kMenu, 0.2, 0.2);
+    static void toMenu() {
+        if (isTransitioning()) return;
+        ui::goToScene(ids::scene::kMenu, 0.2, 0.2);
     }
 };
 

@@ -12,6 +12,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
+#include "scripts/ui/Listen.h"
+#include "scripts/ui/Screen.h"
 
 namespace scripts {
 
@@ -31,27 +34,21 @@ public:
 
     void init() override {
         setSelection(kBack);
-        if (Actor* knob = menus::sceneActor(kEffectsKnob))
+        if (Actor* knob = ui::sceneActor(kEffectsKnob))
             knob->setX(kKnobLeft + 10 * asNumber(Engine::getGameAttribute("sfx")));
-        if (Actor* knob = menus::sceneActor(kMusicKnob))
+        if (Actor* knob = ui::sceneActor(kMusicKnob))
             knob->setX(kKnobLeft + 10 * asNumber(Engine::getGameAttribute("volume")));
         highlight();
 
-        addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
-            menus::applyChannelVolumes();
-        });
-        onPress("left", [this] { stepVolume(-1); });
-        onPress("right", [this] { stepVolume(+1); });
-        onPress("up", [this] { moveRow(true); });
-        onPress("Down", [this] { moveRow(false); });
-        onPress("Space", [this] { chooseRow(); });
-        addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
-            mouse();
-        });
-        onPress("Enter", [this] { chooseRow(); });
-        onPress("Escape", [] { saveAndReturn(); });
+        addWhenUpdatedListener(nullptr, [](double) { menus::applyChannelVolumes(); });
+        ui::onPress(*this, "left", [this] { stepVolume(-1); });
+        ui::onPress(*this, "right", [this] { stepVolume(+1); });
+        ui::onPress(*this, "up", [this] { moveRow(true); });
+        ui::onPress(*this, "Down", [this] { moveRow(false); });
+        ui::onPress(*this, "Space", [this] { chooseRow(); });
+        addWhenUpdatedListener(nullptr, [this](double) { mouse(); });
+        ui::onPress(*this, "Enter", [this] { chooseRow(); });
+        ui::onPress(*this, "Escape", [] { saveAndReturn(); });
     }
 
 private:
@@ -69,9 +66,7 @@ private:
     static constexpr int kBackButton = 6;
     static constexpr int kControlsButton = 7;
 
-    static constexpr int kMenu = 8;
-    static constexpr int kControlsScreen = 12;
-    static constexpr int kTestSound = 70;
+    static constexpr int kTestSound = ids::sound::kWeapon1;
 
     // Slider geometry in screen pixels: the knob of value v stands at 382 + 10 v;
     // a press counts inside a band, every bound excluded.
@@ -98,7 +93,7 @@ private:
     }
 
     static void animate(int actorId, const char* animation) {
-        if (Actor* a = menus::sceneActor(actorId)) a->setAnimation(std::string(animation));
+        if (Actor* a = ui::sceneActor(actorId)) a->setAnimation(std::string(animation));
     }
 
     // "left" and "right" on a volume row: one step down or up, the knob 10 pixels
@@ -111,8 +106,8 @@ private:
         if (!v.isNumber()) return;
         if (by < 0 ? !(v.asNumber() > 0) : !(v.asNumber() < 10)) return;
         Engine::setGameAttribute(name, v.asNumber() + by);
-        if (Actor* knob = menus::sceneActor(music ? kMusicKnob : kEffectsKnob)) knob->setX(knob->getX() + 10 * by);
-        if (!music) runLater(50, [] { playSoundOnChannel(getSound(kTestSound), 0); });
+        if (Actor* knob = ui::sceneActor(music ? kMusicKnob : kEffectsKnob)) knob->setX(knob->getX() + 10 * by);
+        if (!music) runLater(50, [] { playSoundOnChannel(getSound(kTestSound), ids::channel::kPlayer1Shots); });
     }
 
     // The row that _selection holds, or 0 when it holds none.
@@ -135,7 +130,7 @@ private:
 
     void chooseRow() {
         if (row() == kBack) saveAndReturn();
-        else if (row() == kControls) menus::goToScene(kControlsScreen, 0.2, 0.2);
+        else if (row() == kControls) ui::goToScene(ids::scene::kControls, 0.2, 0.2);
     }
 
     // Every step the mouse button is held: the first row actor under the pointer
@@ -149,7 +144,7 @@ private:
             }
         } else if (over(kControlsButton)) {
             select(kControls);
-            menus::goToScene(kControlsScreen, 0.2, 0.2);
+            ui::goToScene(ids::scene::kControls, 0.2, 0.2);
         } else if (over(kEffectsLabel)) {
             select(kEffects);
         } else if (over(kMusicLabel)) {
@@ -171,22 +166,14 @@ private:
         select(row);
         double v = std::floor((x - kKnobLeft) / 10);
         if (v < 0) v = 0;
-        if (Actor* knob = menus::sceneActor(knobId)) knob->setX(kKnobLeft + 10 * v);
+        if (Actor* knob = ui::sceneActor(knobId)) knob->setX(kKnobLeft + 10 * v);
         Engine::setGameAttribute(name, v);
     }
 
     // The record holds every game attribute; the menu follows once it is written,
     // whether or not the write succeeded (the engine reports a failure).
     static void saveAndReturn() {
-        saveGame("mySave", [](bool) { menus::goToScene(kMenu, 0.2, 0.2); });
-    }
-
-    template <class F>
-    void onPress(const char* control, F body) {
-        addKeyStateListener(Value(control), [this, body](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
-            body();
-        });
+        saveGame("mySave", [](bool) { ui::goToScene(ids::scene::kMenu, 0.2, 0.2); });
     }
 };
 

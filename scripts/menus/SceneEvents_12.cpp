@@ -3,7 +3,9 @@
 // on "Escape" or on "Enter".
 
 #include "engine/core/Script.h"
-#include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
+#include "scripts/ui/Listen.h"
+#include "scripts/ui/Screen.h"
 
 namespace scripts {
 
@@ -12,23 +14,14 @@ using namespace tarvex;
 class SceneEvents_12 : public SceneScript {
 public:
     void init() override {
-        addMouseOverActorListener(menus::sceneActor(kBackButton), [this](int mouseState) {
-            if (!enabled() || mouseState != 3) return;
-            menus::goToScene(kOptions, 0.2, 0.2);
-        });
-        addKeyStateListener(Value("Escape"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
-            menus::goToScene(kOptions, 0.2, 0.2);
-        });
-        addKeyStateListener(Value("Enter"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
-            menus::goToScene(kOptions, 0.2, 0.2);
-        });
+        auto back = [] { ui::goToScene(ids::scene::kOptions, 0.2, 0.2); };
+        ui::onMouse(*this, ui::sceneActor(kBackButton), MouseState::Pressed, back);
+        ui::onPress(*this, "Escape", back);
+        ui::onPress(*this, "Enter", back);
     }
 
 private:
     static constexpr int kBackButton = 1;
-    static constexpr int kOptions = 11;
 };
 
 TARVEX_REGISTER_SCRIPT(SceneEvents_12);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Script.h"
 #include "scripts/menus/InfoScreen.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
@@ -11,7 +12,7 @@ using namespace tarvex;
 class SceneEvents_13 : public menus::InfoScreen {
 public:
     void init() override {
-        showAndLeaveOnPress(kCreditsFont, {
+        showAndLeaveOnPress(ids::font::kCredits, {
                                               {"Arlen Voss", 440, 180},
                                               {"Art and Concept", 440, 200},
                                               {"Tobin Marsh", 440, 240},
@@ -22,9 +23,6 @@ public:
                                               {"Quillmoor", 440, 380},
                                           });
     }
-
-private:
-    static constexpr int kCreditsFont = 275;
 };
 
 TARVEX_REGISTER_SCRIPT(SceneEvents_13);

@@ -8,7 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Script.h"
-#include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
+#include "scripts/ui/Screen.h"
 
 namespace scripts {
 
@@ -20,12 +21,11 @@ public:
         loadGame("mySave", [this](bool) {
             keepVolumeInSteps("volume");
             keepVolumeInSteps("sfx");
-            runLater(2000, [] { menus::goToScene(kStart, 0.2, 0.2); });
+            runLater(2000, [] { ui::goToScene(ids::scene::kStart, 0.2, 0.2); });
         });
     }
 
 private:
-    static constexpr int kStart = 1;
     static constexpr double kMaxSteps = 10;
 
     // A volume is a whole number of steps from 0 to 10. A record written by hand or

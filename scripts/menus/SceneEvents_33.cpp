@@ -7,6 +7,8 @@
 #include "engine/core/Script.h"
 #include "engine/core/Value.h"
 #include "scripts/menus/InfoScreen.h"
+#include "scripts/registry/GameIds.h"
+#include "scripts/ui/Listen.h"
 
 namespace scripts {
 
@@ -38,21 +40,15 @@ public:
 
     void init() override {
         // "Kills" starts where a "K" centred on its column would.
-        showAndLeaveOnPress(kScoreFont, {
+        showAndLeaveOnPress(ids::font::kScore, {
                                             {"W", 440, 140},
                                             {"L", 540, 140},
                                             {"NAME", 250, 140},
                                             {"Kills", 620, 140, "K"},
                                             {"Coming Soon", 450, 250},
                                         });
-        addKeyStateListener(Value("Escape"), [this](bool pressed, bool) {
-            if (!pressed) return;
-            leave();
-        });
+        ui::onPress(*this, "Escape", [] { leave(); });
     }
-
-private:
-    static constexpr int kScoreFont = 274;
 };
 
 TARVEX_REGISTER_SCRIPT(SceneEvents_33);

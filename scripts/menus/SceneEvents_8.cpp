@@ -6,12 +6,16 @@
 // saved volumes, and clears the match mode and the last match's counters.
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Script.h"
 #include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
+#include "scripts/ui/Listen.h"
+#include "scripts/ui/Screen.h"
 
 namespace scripts {
 
@@ -41,7 +45,7 @@ public:
 
     void init() override {
         stopAllSounds();
-        loopSoundOnChannel(getSound(276), 9);
+        loopSoundOnChannel(getSound(ids::sound::kMenuMusic), ids::channel::kMusic);
         Input::enableJoystick();
 
         Engine::setGameAttribute("1player", false);
@@ -73,11 +77,11 @@ public:
         Input::mapJoystickButton("0, 13", Value("Escape"));
         Input::mapJoystickButton("0, 14", Value("Enter"));
 
-        onPress("Down", [this] { move(downFrom(entry())); });
-        onPress("up", [this] { move(upFrom(entry())); });
-        onPress("Escape", [this] { backToMainList(); });
-        onPress("Enter", [this] { choose(entry()); });
-        onPress("Space", [this] { choose(entry()); });
+        ui::onPress(*this, "Down", [this] { move(downFrom(entry())); });
+        ui::onPress(*this, "up", [this] { move(upFrom(entry())); });
+        ui::onPress(*this, "Escape", [this] { backToMainList(); });
+        ui::onPress(*this, "Enter", [this] { choose(entry()); });
+        ui::onPress(*this, "Space", [this] { choose(entry()); });
 
         onMousePress(3, [this] {
             if (_Clicked || _select >= 6) return;
@@ -109,19 +113,19 @@ public:
             if (_Clicked || _select >= 6 || isTransitioning()) return;
             setClicked(true);
             mainListWithHighlight(5);
-            menus::goToScene(kOptions, 0.2, 0.2);
+            ui::goToScene(ids::scene::kOptions, 0.2, 0.2);
         });
         onMousePress(6, [this] {
             if (_Clicked || _select >= 6 || isTransitioning()) return;
             setClicked(true);
             mainListWithHighlight(6);
-            menus::goToScene(kCredits, 0.2, 0.2);
+            ui::goToScene(ids::scene::kCredits, 0.2, 0.2);
         });
         onMousePress(7, [this] {
             if (_Clicked || _select >= 6 || isTransitioning()) return;
             setClicked(true);
             mainListWithHighlight(7);
-            menus::goToScene(kScores, 0.2, 0.2);
+            ui::goToScene(ids::scene::kScores, 0.2, 0.2);
         });
         onMousePress(10, [] { exitGame(); });
     }
@@ -130,11 +134,6 @@ private:
     static constexpr int kNone = -1;
     static constexpr int kOnePlayerFirst = 8;
     static constexpr int kTwoPlayerFirst = 6;
-    static constexpr int kTwoPlayerSelection = 3;
-    static constexpr int kOptions = 11;
-    static constexpr int kCredits = 13;
-    static constexpr int kOneplayerSelection = 21;
-    static constexpr int kScores = 33;
 
     struct Entry {
         int actor;
@@ -193,10 +192,10 @@ private:
     }
 
     static void animate(int actorId, const char* animation) {
-        if (Actor* a = menus::sceneActor(actorId)) a->setAnimation(std::string(animation));
+        if (Actor* a = ui::sceneActor(actorId)) a->setAnimation(std::string(animation));
     }
     static void show(int actorId, bool on) {
-        if (Actor* a = menus::sceneActor(actorId)) {
+        if (Actor* a = ui::sceneActor(actorId)) {
             if (on) a->enableActorDrawing();
             else a->disableActorDrawing();
         }
@@ -215,9 +214,9 @@ private:
         switch (e) {
         case 1: openSubMenu(kOnePlayerFirst); break;
         case 2: openSubMenu(kTwoPlayerFirst); break;
-        case 3: menus::goToScene(kOptions, 0.2, 0.2); break;
-        case 4: menus::goToScene(kCredits, 0.2, 0.2); break;
-        case 5: menus::goToScene(kScores, 0.2, 0.2); break;
+        case 3: ui::goToScene(ids::scene::kOptions, 0.2, 0.2); break;
+        case 4: ui::goToScene(ids::scene::kCredits, 0.2, 0.2); break;
+        case 5: ui::goToScene(ids::scene::kScores, 0.2, 0.2); break;
         case 0: exitGame(); break;
         case 6: case 7: case 8: case 9: chooseMode(e); break;
         default: break;
@@ -243,7 +242,7 @@ private:
         bool firstChosen = e == first;
         animate(8, firstChosen ? kEntries[first].highlighted : kEntries[first].normal);
         animate(9, firstChosen ? "7" : "s7");
-        menus::goToScene(onePlayer ? kOneplayerSelection : kTwoPlayerSelection, 0.5, 0.5);
+        ui::goToScene(onePlayer ? ids::scene::kOnePlayerSelection : ids::scene::kTwoPlayerSelection, 0.5, 0.5);
     }
 
     void backToMainList() {
@@ -274,19 +273,10 @@ private:
         runLater(500, [this] { setClicked(false); });
     }
 
-    template <class F>
-    void onPress(const char* control, F body) {
-        addKeyStateListener(Value(control), [this, body](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
-            body();
-        });
-    }
+    // A mouse press on scene actor `actorId`.
     template <class F>
     void onMousePress(int actorId, F body) {
-        addMouseOverActorListener(menus::sceneActor(actorId), [this, body](int mouseState) {
-            if (!enabled() || mouseState != 3) return;
-            body();
-        });
+        ui::onMouse(*this, ui::sceneActor(actorId), MouseState::Pressed, std::move(body));
     }
 };
 

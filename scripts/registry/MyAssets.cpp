@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/display/Assets.h"
 #include "engine/display/Data.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
@@ -93,7 +94,7 @@ constexpr double kResourceProgressDivisor = 263;
 
 // --- the scenes -----------------------------------------------------------------------------------
 
-constexpr std::array<const char*, 34> kScenes = {
+constexpr std::array<const char*, ids::scene::kCount> kScenes = {
     "Level1single",      "Start",          "Level2single",      "SelectionScreen",   "Level3single",
     "Level4single",      "Level5single",   "Level6",            "Menu",              "Tutorial Single",
     "Tutorial Multi",    "OptionsMenu",    "ControlsMenu",      "CreditsMenu",       "Level7",
@@ -192,7 +193,7 @@ void MyAssets::loadResources(ResourceMap& map) {
 void MyAssets::loadScenes(SceneMap& map) {
     for (size_t id = 0; id < kScenes.size(); ++id) {
         map.insert_or_assign(static_cast<int>(id), kScenes[id]);
-        Data::updatePreloader(90 + static_cast<int>(static_cast<double>(id) * 10 / 34));
+        Data::updatePreloader(90 + static_cast<int>(static_cast<double>(id) * 10 / ids::scene::kCount));
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/display/AssetLoader.h"
 #include "engine/display/Reflect.h"
+#include "scripts/registry/GameIds.h"
 
 namespace scripts {
 
@@ -25,7 +26,7 @@ public:
     static inline bool scaleToFit3 = false;
     static inline std::int32_t stageWidth = 832;
     static inline std::int32_t stageHeight = 576;
-    static inline std::int32_t initSceneID = 15;
+    static inline std::int32_t initSceneID = ids::scene::kSplash;
     static inline std::int32_t physicsMode = 0;
     static inline double gameScale = 1.0;
     static inline std::string gameImageBase = "1x";

@@ -21,7 +21,9 @@
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
 #include "engine/core/Value.h"
+#include "scripts/registry/GameIds.h"
 #include "scripts/setup/SetupTables.h"
+#include "scripts/ui/Listen.h"
 
 namespace scripts {
 
@@ -70,7 +72,8 @@ public:
     }
 
     void init() override {
-        createRecycledActor(getActorType(kLivesCounter), 389, 395, FRONT);
+        // The lives indicator: a lives display that does nothing on the selection screens.
+        createRecycledActor(getActorType(ids::type::kLivesCounterP2), 389, 395, FRONT);
         _lifeindicator = getLastCreatedActor();
         propertyChanged("_lifeindicator", _lifeindicator);
         setLives(2);
@@ -93,16 +96,10 @@ public:
         }
 
         // Per step: the lives indicator, the start, the fighter arrows, the level regions.
+        addWhenUpdatedListener(nullptr, [this](double) { livesIndicatorStep(); });
+        addWhenUpdatedListener(nullptr, [this](double) { startStep(); });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
-            livesIndicatorStep();
-        });
-        addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
-            startStep();
-        });
-        addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || _scenemove || !isMouseDown()) return;
+            if (_scenemove || !isMouseDown()) return;
             double x = getMouseX(), y = getMouseY();
             if (y < 310 || y > 390) return;
             if (x >= 94 && x <= 154) {
@@ -114,7 +111,7 @@ public:
             }
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || !onTwoPlayerScreen() || _scenemove || !isMouseDown()) return;
+            if (!onTwoPlayerScreen() || _scenemove || !isMouseDown()) return;
             double x = getMouseX(), y = getMouseY();
             if (y < 320 || y > 380) return;
             if (x >= 500 && x <= 550) {
@@ -126,37 +123,26 @@ public:
             }
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || onTwoPlayerScreen() || !Engine::getGameAttribute("Versusmode").isTrue()) return;
+            if (onTwoPlayerScreen() || !Engine::getGameAttribute("Versusmode").isTrue()) return;
             levelRegionStep(setup::LevelSet::VersusComputer);
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || !onTwoPlayerScreen() || !Engine::getGameAttribute("Versusmode").isTrue()) return;
+            if (!onTwoPlayerScreen() || !Engine::getGameAttribute("Versusmode").isTrue()) return;
             levelRegionStep(setup::LevelSet::TwoPlayerVersus);
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || !Engine::getGameAttribute("Versusmode").isFalse()) return;
+            if (!Engine::getGameAttribute("Versusmode").isFalse()) return;
             levelRegionStep(setup::LevelSet::Endless);
         });
 
-        addWhenDrawingListener(nullptr, [this](G& g, double, double) {
-            if (!enabled()) return;
-            drawHighlightAndLabel(g);
-        });
+        addWhenDrawingListener(nullptr, [this](G& g, double, double) { drawHighlightAndLabel(g); });
 
-        addKeyStateListener(Value("left"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
-            changeSelectedRow(false);
-        });
-        addKeyStateListener(Value("right"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
-            changeSelectedRow(true);
-        });
-        addKeyStateListener(Value("up"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
+        ui::onPress(*this, "left", [this] { changeSelectedRow(false); });
+        ui::onPress(*this, "right", [this] { changeSelectedRow(true); });
+        ui::onPress(*this, "up", [this] {
             if (int to = rowAfterUp(_select)) setSelect(to);
         });
-        addKeyStateListener(Value("Down"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
+        ui::onPress(*this, "Down", [this] {
             if (int to = rowAfterDown(_select)) setSelect(to);
         });
     }
@@ -197,8 +183,6 @@ private:
     static constexpr Slide kPlayer1Slide{194, 330, 294, 94, 94, 294, 0.2, 210, setup::kFighterCount};
     static constexpr Slide kPlayer2Slide{600, 330, 700, 500, 500, 700, 0.2, 210, setup::kFighterCount};
 
-    static constexpr int kLivesCounter = 50;
-    static constexpr int kSoloPortrait = 52;
     static constexpr int kLevelRow = 1, kPlayer1Row = 2, kPlayer2Row = 3, kStartRow = 4, kLivesRow = 5;
 
     static bool onTwoPlayerScreen() { return getCurrentSceneName() == "SelectionScreen"; }
@@ -207,7 +191,7 @@ private:
 
     void livesIndicatorStep() {
         int frame = Std::Int(_lives);
-        for (Actor* a : getActorsOfType(getActorType(kLivesCounter)))
+        for (Actor* a : getActorsOfType(getActorType(ids::type::kLivesCounterP2)))
             if (!a->dead && !a->recycled) a->setCurrentFrame(frame);
         if (!_lifeindicator || !_lifeindicator->isMouseDown() || _pressed) return;
         setPressed(true);
@@ -329,7 +313,8 @@ private:
         switchScene(_nextscene->getID(), createFadeOut(1.5), createFadeIn(0.5));
         if (Engine::getGameAttribute("Versusmode").isFalse() && Engine::getGameAttribute("1player").isTrue()) {
             _customEvent_p1spawn();
-            createActorInNextScene(getActorType(kSoloPortrait), 788, 0, FRONT);
+            // Solo endless: the first portrait stands in player 2's place.
+            createActorInNextScene(getActorType(ids::type::kPortrait1), 788, 0, FRONT);
         } else {
             _customEvent_p1spawn();
             _customEvent_p2spawn();
@@ -365,12 +350,11 @@ private:
         } else if (_select == kLivesRow) {
             g.drawRect(381, 390, 58, 30);
         }
-        std::shared_ptr<BitmapFont> font = getFont(kTitleFont);
+        std::shared_ptr<BitmapFont> font = getFont(ids::font::kTitle);
         if (!font) return;
         g.setFont(font);
         g.drawString("lives", 384, 405);
     }
-    static constexpr int kTitleFont = 12;
 
     // --- attribute writes ------------------------------------------------------------------
 

@@ -11,7 +11,9 @@
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
 #include "engine/core/Value.h"
+#include "scripts/registry/GameIds.h"
 #include "scripts/setup/SetupTables.h"
+#include "scripts/ui/Listen.h"
 
 namespace scripts {
 
@@ -43,9 +45,8 @@ public:
             setPick(1, false);
             setPick(2, false);
         }
-        addMouseOverActorListener(actor, [this](int mouseState) {
-            if (!enabled() || mouseState != 5 || !onTwoPlayerScreen()) return;
-            pick();
+        ui::onMouse(*this, actor, MouseState::Released, [this] {
+            if (onTwoPlayerScreen()) pick();
         });
     }
 
@@ -63,8 +64,6 @@ public:
     }
 
 private:
-    static constexpr int kPortraits = 16;
-
     static bool onTwoPlayerScreen() { return getCurrentSceneName() == "SelectionScreen"; }
 
     // Tells every tile to drop this player's pick, then this tile to take it, each
@@ -72,7 +71,7 @@ private:
     void pick() {
         int player = _Player1choice ? 1 : 2;
         const std::string deselect = player == 1 ? "_customEvent_deselected1" : "_customEvent_deselected2";
-        Group* tiles = getActorGroup(kPortraits);
+        Group* tiles = getActorGroup(ids::group::kPortraits);
         // A handler may change the group, so its length is read anew each time.
         for (size_t i = 0; i < tiles->list.size(); ++i) {
             Actor* tile = tiles->list[i];

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "engine/core/Value.h"
+#include "scripts/registry/GameIds.h"
 #include "scripts/setup/SelectionSceneScript.h"
 
 namespace scripts {
@@ -39,18 +40,17 @@ public:
             Engine::setGameAttribute("player2AI", 2);
         } else {
             Engine::setGameAttribute("player2AI", 1);
-            for (Actor* a : getActorsOfType(getActorType(kTemperSelector)))
+            for (Actor* a : getActorsOfType(getActorType(ids::type::kTemperSelector)))
                 if (!a->dead && !a->recycled) a->setFilter({createTintFilter(0x666666, 0.95)});
         }
 
-        addWhenDrawingListener(nullptr, [this](G& g, double, double) {
-            if (!enabled()) return;
+        addWhenDrawingListener(nullptr, [](G& g, double, double) {
             std::shared_ptr<BitmapFont> font = drawTitleAndLevel(g);
             if (const char* name = temperName(); font && name) drawCentred(g, *font, name, 618, 340);
         });
         leaveOnEscape();
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled() || !versusComputer() || _click || !isMouseDown()) return;
+            if (!versusComputer() || _click || !isMouseDown()) return;
             double y = getMouseY();
             if (y < 320 || y > 380) return;
             double x = getMouseX();
@@ -58,7 +58,6 @@ public:
             else if (x >= 690 && x <= 740) stepTemper(true);
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!enabled()) return;
             Value row = getValueForScene("Sceneselect", "_select");
             if (!row.isNumber() || row.asNumber() != kTemperRow || !versusComputer() || _click) return;
             if (isKeyPressed(Value("left"))) stepTemper(false);
@@ -67,7 +66,6 @@ public:
     }
 
 private:
-    static constexpr int kTemperSelector = 266;
     static constexpr int kTemperRow = 3;
 
     static bool versusComputer() { return Engine::getGameAttribute("Versusmode").isTrue(); }

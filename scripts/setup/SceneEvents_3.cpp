@@ -13,10 +13,7 @@ using namespace tarvex;
 class SceneEvents_3 : public setup::SelectionSceneScript {
 public:
     void init() override {
-        addWhenDrawingListener(nullptr, [this](G& g, double, double) {
-            if (!enabled()) return;
-            drawTitleAndLevel(g);
-        });
+        addWhenDrawingListener(nullptr, [](G& g, double, double) { drawTitleAndLevel(g); });
         leaveOnEscape();
     }
 };

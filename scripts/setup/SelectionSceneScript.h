@@ -12,16 +12,16 @@
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
 #include "engine/core/Value.h"
-#include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameIds.h"
 #include "scripts/setup/SetupTables.h"
+#include "scripts/ui/Listen.h"
+#include "scripts/ui/Screen.h"
 
 namespace scripts::setup {
 
-using namespace tarvex;
-
-class SelectionSceneScript : public SceneScript {
+class SelectionSceneScript : public tarvex::SceneScript {
 public:
-    Scene* _nextscene = nullptr;
+    tarvex::Scene* _nextscene = nullptr;
     bool _Start = false;
     bool _p1 = false;
     bool _p2 = false;
@@ -38,37 +38,32 @@ public:
     }
 
 protected:
-    static constexpr int kTitleFont = 12;
-
     // Sets the title font and draws the title and the level's name, each centred on
     // x 416. Returns the font, or nothing when it is missing (then nothing is drawn).
-    static std::shared_ptr<BitmapFont> drawTitleAndLevel(G& g) {
-        std::shared_ptr<BitmapFont> font = getFont(kTitleFont);
+    static std::shared_ptr<tarvex::BitmapFont> drawTitleAndLevel(tarvex::G& g) {
+        std::shared_ptr<tarvex::BitmapFont> font = getFont(ids::font::kTitle);
         if (!font) return nullptr;
         g.setFont(font);
         drawCentred(g, *font, "Scene Selection", 416, 30);
-        if (Actor* picture = menus::sceneActor(kLevelPicture)) {
+        if (tarvex::Actor* picture = ui::sceneActor(kLevelPicture)) {
             int level = numberNamed(picture->getAnimation(), kLevelCount);
             if (level) drawCentred(g, *font, kLevels[level - 1].name, 416, 260);
         }
         return font;
     }
 
-    static void drawCentred(G& g, const BitmapFont& font, const std::string& text, double centre, double y) {
-        g.drawString(text, menus::centredX(font, text, centre), y);
+    static void drawCentred(tarvex::G& g, const tarvex::BitmapFont& font, const std::string& text, double centre,
+                            double y) {
+        g.drawString(text, ui::centredX(font, text, centre), y);
     }
 
     // "Escape" going down leaves for the main menu with short black fades.
     void leaveOnEscape() {
-        addKeyStateListener(Value("Escape"), [this](bool pressed, bool) {
-            if (!enabled() || !pressed) return;
-            menus::goToScene(kMenu, 0.2, 0.2);
-        });
+        ui::onPress(*this, "Escape", [] { ui::goToScene(ids::scene::kMenu, 0.2, 0.2); });
     }
 
 private:
     static constexpr int kLevelPicture = 9;
-    static constexpr int kMenu = 8;
 };
 
 }  // namespace scripts::setup

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "scripts/registry/GameIds.h"
+
 namespace scripts::setup {
 
 struct FighterChoice {
@@ -17,8 +19,16 @@ struct FighterChoice {
 constexpr int kFighterCount = 10;
 // By fighter choice 1 to 10.
 constexpr FighterChoice kFighterChoices[kFighterCount] = {
-    {136, 10, 52},   {0, 134, 40},    {138, 140, 142}, {144, 146, 148}, {154, 166, 178},
-    {156, 168, 182}, {158, 170, 184}, {160, 172, 186}, {162, 174, 180}, {164, 176, 188},
+    {ids::type::kFighter1P1, ids::type::kFighter1P2, ids::type::kPortrait1},
+    {ids::type::kFighter2P1, ids::type::kFighter2P2, ids::type::kPortrait2},
+    {ids::type::kFighter3P1, ids::type::kFighter3P2, ids::type::kPortrait3},
+    {ids::type::kFighter4P1, ids::type::kFighter4P2, ids::type::kPortrait4},
+    {ids::type::kFighter5P1, ids::type::kFighter5P2, ids::type::kPortrait5},
+    {ids::type::kFighter6P1, ids::type::kFighter6P2, ids::type::kPortrait6},
+    {ids::type::kFighter7P1, ids::type::kFighter7P2, ids::type::kPortrait7},
+    {ids::type::kFighter8P1, ids::type::kFighter8P2, ids::type::kPortrait8},
+    {ids::type::kFighter9P1, ids::type::kFighter9P2, ids::type::kPortrait9},
+    {ids::type::kFighter10P1, ids::type::kFighter10P2, ids::type::kPortrait10},
 };
 
 // The three kinds of match that have a set of level scenes of their own; both
@@ -41,7 +51,11 @@ struct Level {
 constexpr int kLevelCount = 5;
 // By level 1 to 5.
 constexpr Level kLevels[kLevelCount] = {
-    {"Waterfall", 0, 24, 23}, {"Tomb", 2, 29, 25}, {"Future", 4, 30, 26}, {"Pyramid", 5, 27, 31}, {"Castle", 6, 32, 28},
+    {"Waterfall", ids::scene::kLevel1Single, ids::scene::kLevel1Multiplayer, ids::scene::kLevel1Endless},
+    {"Tomb", ids::scene::kLevel2Single, ids::scene::kLevel2Multiplayer, ids::scene::kLevel2Endless},
+    {"Future", ids::scene::kLevel3Single, ids::scene::kLevel3Multiplayer, ids::scene::kLevel3Endless},
+    {"Pyramid", ids::scene::kLevel4Single, ids::scene::kLevel4Multiplayer, ids::scene::kLevel4Endless},
+    {"Castle", ids::scene::kLevel5Single, ids::scene::kLevel5Multiplayer, ids::scene::kLevel5Endless},
 };
 
 // The number 1..count whose decimal text is `name`, or 0 when there is none.

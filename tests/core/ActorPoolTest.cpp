@@ -39,7 +39,7 @@ TEST_P(RecycleMidStep, ListenersOfTheRecycledActorStopAtOnce) {
         auto recycleIf = [self, &c](RecycledBy who) {
             if (c.by == who) Script::recycleActor(self);
         };
-        s.addMouseOverActorListener(nullptr, [=](int) {
+        s.addMouseOverActorListener(nullptr, [=](MouseState) {
             note("mouse over");
             recycleIf(RecycledBy::MouseOver);
         });
@@ -155,7 +155,7 @@ TEST_F(Pools, AReusedActorHasNothingOfItsEarlierLife) {
     a->moveTo(300, 300, 1.0);
     int oldListener = 0;
     sceneScript().addWhenUpdatedListener(a, [&](double) { ++oldListener; });
-    sceneScript().addMouseOverActorListener(a, [&](int) { ++oldListener; });
+    sceneScript().addMouseOverActorListener(a, [&](MouseState) { ++oldListener; });
     sceneScript().addCollisionListener(a, [&](const Collision&) { ++oldListener; });
     engine().step();
     ASSERT_EQ(oldListener, 2);

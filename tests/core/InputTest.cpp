@@ -1,7 +1,14 @@
 // Key edges (each press seen by exactly one step), simulated presses, gamepad
 // buttons mapped onto controls, and the mouse-over states of an actor.
 
+#include <ostream>
+
 #include "Fixture.h"
+
+namespace tarvex {
+// How a failure shows a mouse-over state: by its number.
+void PrintTo(MouseState s, std::ostream* os) { *os << "MouseState " << static_cast<int>(s); }
+}  // namespace tarvex
 
 namespace tarvex::coretest {
 namespace {
@@ -142,7 +149,7 @@ enum class Do { Nothing, MoveOver, MoveAway, Press, Release, MoveOverAndPress, M
 
 struct MouseStep {
     Do action;
-    int state;
+    MouseState state;
 };
 
 struct MouseCase {
@@ -158,10 +165,10 @@ TEST_P(MouseOver, StatesStepByStep) {
     start();
     Actor* box = actor(2);  // 20 x 10 at (100, 100)
     box->disableActorDrawing();  // a hidden actor still has mouse-over states
-    std::vector<int> states;
-    sceneScript().addMouseOverActorListener(box, [&](int s) { states.push_back(s); });
+    std::vector<MouseState> states;
+    sceneScript().addMouseOverActorListener(box, [&](MouseState s) { states.push_back(s); });
     Input::mouseMove(5, 5);
-    std::vector<int> expected;
+    std::vector<MouseState> expected;
     for (const MouseStep& s : GetParam().steps) {
         switch (s.action) {
         case Do::Nothing: break;
@@ -185,22 +192,37 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, MouseOver,
     ::testing::Values(
         MouseCase{"over, click, away",
-                  {{Do::Nothing, 0},
-                   {Do::MoveOver, 1},
-                   {Do::Nothing, 2},
-                   {Do::Press, 3},
-                   {Do::Nothing, 4},
-                   {Do::Release, 5},
-                   {Do::Nothing, 2},
-                   {Do::MoveAway, -1},
-                   {Do::Nothing, 0}}},
-        MouseCase{"a press in the step of arrival gives 1", {{Do::MoveOverAndPress, 1}, {Do::Nothing, 4}, {Do::Release, 5}}},
-        MouseCase{"pressed elsewhere, moved on held", {{Do::Press, 0}, {Do::MoveOver, 1}, {Do::Nothing, 4}, {Do::Release, 5}}},
+                  {{Do::Nothing, MouseState::Outside},
+                   {Do::MoveOver, MouseState::Entered},
+                   {Do::Nothing, MouseState::Over},
+                   {Do::Press, MouseState::Pressed},
+                   {Do::Nothing, MouseState::Held},
+                   {Do::Release, MouseState::Released},
+                   {Do::Nothing, MouseState::Over},
+                   {Do::MoveAway, MouseState::Exited},
+                   {Do::Nothing, MouseState::Outside}}},
+        MouseCase{"a press in the step of arrival gives Entered",
+                  {{Do::MoveOverAndPress, MouseState::Entered},
+                   {Do::Nothing, MouseState::Held},
+                   {Do::Release, MouseState::Released}}},
+        MouseCase{"pressed elsewhere, moved on held",
+                  {{Do::Press, MouseState::Outside},
+                   {Do::MoveOver, MouseState::Entered},
+                   {Do::Nothing, MouseState::Held},
+                   {Do::Release, MouseState::Released}}},
         MouseCase{"pressed over, released elsewhere",
-                  {{Do::MoveOver, 1}, {Do::Press, 3}, {Do::MoveAwayHeld, -1}, {Do::Release, 0}, {Do::Nothing, 0}}},
+                  {{Do::MoveOver, MouseState::Entered},
+                   {Do::Press, MouseState::Pressed},
+                   {Do::MoveAwayHeld, MouseState::Exited},
+                   {Do::Release, MouseState::Outside},
+                   {Do::Nothing, MouseState::Outside}}},
         MouseCase{"off and back on while held",
-                  {{Do::MoveOver, 1}, {Do::Press, 3}, {Do::MoveAwayHeld, -1}, {Do::MoveOver, 1}, {Do::Nothing, 4},
-                   {Do::Release, 5}}}));
+                  {{Do::MoveOver, MouseState::Entered},
+                   {Do::Press, MouseState::Pressed},
+                   {Do::MoveAwayHeld, MouseState::Exited},
+                   {Do::MoveOver, MouseState::Entered},
+                   {Do::Nothing, MouseState::Held},
+                   {Do::Release, MouseState::Released}}}));
 
 class MouseTests : public CoreTest {};
 

@@ -24,7 +24,7 @@ TEST_F(StepOrder, EveryPhaseRunsInItsPlace) {
     };
     initHooks()["ProbeA"] = [](Script& s) {
         s.addWhenUpdatedListener(nullptr, [](double) { note("Probe update (First)"); });
-        s.addMouseOverActorListener(nullptr, [](int) { note("Probe mouse over"); });
+        s.addMouseOverActorListener(nullptr, [](MouseState) { note("Probe mouse over"); });
         s.addCollisionListener(nullptr, [](const Collision&) { note("Probe collision"); });
     };
     initHooks()["ActorEvents_2"] = [](Script& s) {
@@ -91,27 +91,56 @@ TEST_F(StepOrder, ActorsInCreationOrderNewOnesFromTheNextStep) {
     EXPECT_EQ(trace(), (Strings{"Probe", "Box", "Mover", "Probe", "Box", "Mover", "late Box"}));
 }
 
-// A disabled behaviour's listeners do nothing until it is enabled again.
+// A disabled behaviour's listeners, of every kind, do nothing until it is enabled
+// again; the scripts rely on it and test their enabled flag in none of them. (Its
+// repeating timers stop too, its one-shot timers do not: see the timer tests.)
 TEST_F(StepOrder, ListenersOfADisabledScriptDoNothing) {
     start();
     Script& first = behaviour(actor(1), "First");
     Script& helper = *engine().sceneBehaviour("Helper");
     first.addWhenUpdatedListener(nullptr, [](double) { note("actor listener"); });
     first.addCollisionListener(nullptr, [](const Collision&) { note("collision listener"); });
+    first.addMouseOverActorListener(nullptr, [](MouseState) { note("mouse-over listener"); });
+    first.addWhenDrawingListener(nullptr, [](G&, double, double) { note("actor drawing listener"); });
     helper.addWhenUpdatedListener(nullptr, [](double) { note("scene listener"); });
     helper.addKeyStateListener(Value("up"), [](bool, bool) { note("key listener"); });
-    physics.contacts = {Contact{actor(1), nullptr}};
+    helper.addAnyKeyPressedListener([](const KeyEvent&) { note("any key pressed"); });
+    helper.addAnyKeyReleasedListener([](const KeyEvent&) { note("any key released"); });
+    helper.addMousePressedListener([] { note("mouse pressed"); });
+    helper.addMouseReleasedListener([] { note("mouse released"); });
+    helper.addSceneCollisionListener(kPlayers + GROUP_KEY_OFFSET, kCrates + GROUP_KEY_OFFSET,
+                                     [](const Collision&) { note("pair listener"); });
+    helper.addWhenDrawingListener(nullptr, [](G&, double, double) { note("scene drawing listener"); });
+    physics.contacts = {Contact{actor(1), actor(2)}};
+    // The key and the mouse button go down (or come up), a step runs and a frame is drawn.
+    auto stepWithEverything = [&](bool down) {
+        if (down) Input::keyDown(38);
+        else Input::keyUp(38);
+        Input::mouseButton(down);
+        engine().step();
+        G g;
+        engine().runDrawingListeners(g);
+    };
     first.setEnabled(false);
     helper.setEnabled(false);
     trace().clear();
-    Input::keyDown(38);
-    engine().step();
+    stepWithEverything(true);
+    stepWithEverything(false);
     EXPECT_EQ(trace(), Strings{});
+
     first.setEnabled(true);
     helper.setEnabled(true);
-    Input::keyUp(38);
-    engine().step();
-    EXPECT_EQ(trace(), (Strings{"key listener", "scene listener", "collision listener", "actor listener"}));
+    const Strings everyStep = {"key listener",   "scene listener", "mouse-over listener",    "collision listener",
+                               "pair listener",  "actor listener", "scene drawing listener", "actor drawing listener"};
+    stepWithEverything(true);
+    Strings expected = {"mouse pressed", "any key pressed"};
+    expected.insert(expected.end(), everyStep.begin(), everyStep.end());
+    EXPECT_EQ(trace(), expected);
+    trace().clear();
+    stepWithEverything(false);
+    expected = {"mouse released", "any key released"};
+    expected.insert(expected.end(), everyStep.begin(), everyStep.end());
+    EXPECT_EQ(trace(), expected);
 }
 
 // --- the frame loop ------------------------------------------------------------------------

@@ -35,10 +35,13 @@
 #include "engine/data/XmlGameData.h"
 #include "engine/physics/Box2DPhysics.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "scripts/registry/GameIds.h"
 #include "scripts/registry/MyAssets.h"
 
 namespace tarvex::datacheck {
 namespace {
+
+namespace ids = ::scripts::ids;
 
 // Script classes that the data names but that are not written yet. The engine
 // logs "Warning: no script class <name>" once per scene for each; those lines,
@@ -100,40 +103,40 @@ struct SceneCase {
 };
 
 const SceneCase kScenes[] = {
-    {0, "Level1single", Kind::Computer, 1, {}},
-    {1, "Start", Kind::Screen, 0, {}},
-    {2, "Level2single", Kind::Computer, 2, {}},
-    {3, "SelectionScreen", Kind::Selection, 0, {}},
-    {4, "Level3single", Kind::Computer, 3, {}},
-    {5, "Level4single", Kind::Computer, 4, {}},
-    {6, "Level5single", Kind::Computer, 5, {}},
-    {7, "Level6", Kind::Spare, 0, {}},
-    {8, "Menu", Kind::Screen, 0, {}},
-    {9, "Tutorial Single", Kind::Screen, 0, {}},
-    {10, "Tutorial Multi", Kind::Screen, 0, {}},
-    {11, "OptionsMenu", Kind::Screen, 0, {}},
-    {12, "ControlsMenu", Kind::Screen, 0, {}},
-    {13, "CreditsMenu", Kind::Screen, 0, {}},
-    {14, "Level7", Kind::Spare, 0, {}},
-    {15, "Splash", Kind::Screen, 0, {}},
-    {16, "single1", Kind::Spawner, 0, {{324, 460}}},
-    {17, "single2", Kind::Spawner, 0, {}},
-    {18, "single3", Kind::Spawner, 0, {}},
-    {19, "single4", Kind::Spawner, 0, {{450, 550}}},
-    {20, "single5", Kind::Spawner, 0, {{30, 80}, {715, 775}}},
-    {21, "SelectionSingle", Kind::Selection, 0, {}},
-    {22, "Versus5", Kind::Spawner, 0, {{30, 80}, {715, 775}}},
-    {23, "Level1endless", Kind::Endless, 1, {{324, 460}}},
-    {24, "Level1multiplayer", Kind::Versus, 1, {}},
-    {25, "Level2endless", Kind::Endless, 2, {{190, 310}, {510, 630}}},
-    {26, "Level3endless", Kind::Endless, 3, {{25, 160}, {440, 600}}},
-    {27, "Level4multiplayer", Kind::Versus, 4, {}},
-    {28, "Level5endless", Kind::Endless, 5, {{15, 115}, {720, 820}}},
-    {29, "Level2multiplayer", Kind::Versus, 2, {}},
-    {30, "Level3multiplayer", Kind::Versus, 3, {}},
-    {31, "Level4endless", Kind::Endless, 4, {{370, 470}}},
-    {32, "Level5multiplayer", Kind::Versus, 5, {}},
-    {33, "ScoresbyProfiles", Kind::Screen, 0, {}},
+    {ids::scene::kLevel1Single, "Level1single", Kind::Computer, 1, {}},
+    {ids::scene::kStart, "Start", Kind::Screen, 0, {}},
+    {ids::scene::kLevel2Single, "Level2single", Kind::Computer, 2, {}},
+    {ids::scene::kTwoPlayerSelection, "SelectionScreen", Kind::Selection, 0, {}},
+    {ids::scene::kLevel3Single, "Level3single", Kind::Computer, 3, {}},
+    {ids::scene::kLevel4Single, "Level4single", Kind::Computer, 4, {}},
+    {ids::scene::kLevel5Single, "Level5single", Kind::Computer, 5, {}},
+    {ids::scene::kLevel6, "Level6", Kind::Spare, 0, {}},
+    {ids::scene::kMenu, "Menu", Kind::Screen, 0, {}},
+    {ids::scene::kTutorialSingle, "Tutorial Single", Kind::Screen, 0, {}},
+    {ids::scene::kTutorialMulti, "Tutorial Multi", Kind::Screen, 0, {}},
+    {ids::scene::kOptions, "OptionsMenu", Kind::Screen, 0, {}},
+    {ids::scene::kControls, "ControlsMenu", Kind::Screen, 0, {}},
+    {ids::scene::kCredits, "CreditsMenu", Kind::Screen, 0, {}},
+    {ids::scene::kLevel7, "Level7", Kind::Spare, 0, {}},
+    {ids::scene::kSplash, "Splash", Kind::Screen, 0, {}},
+    {ids::scene::kSingle1, "single1", Kind::Spawner, 0, {{324, 460}}},
+    {ids::scene::kSingle2, "single2", Kind::Spawner, 0, {}},
+    {ids::scene::kSingle3, "single3", Kind::Spawner, 0, {}},
+    {ids::scene::kSingle4, "single4", Kind::Spawner, 0, {{450, 550}}},
+    {ids::scene::kSingle5, "single5", Kind::Spawner, 0, {{30, 80}, {715, 775}}},
+    {ids::scene::kOnePlayerSelection, "SelectionSingle", Kind::Selection, 0, {}},
+    {ids::scene::kVersus5, "Versus5", Kind::Spawner, 0, {{30, 80}, {715, 775}}},
+    {ids::scene::kLevel1Endless, "Level1endless", Kind::Endless, 1, {{324, 460}}},
+    {ids::scene::kLevel1Multiplayer, "Level1multiplayer", Kind::Versus, 1, {}},
+    {ids::scene::kLevel2Endless, "Level2endless", Kind::Endless, 2, {{190, 310}, {510, 630}}},
+    {ids::scene::kLevel3Endless, "Level3endless", Kind::Endless, 3, {{25, 160}, {440, 600}}},
+    {ids::scene::kLevel4Multiplayer, "Level4multiplayer", Kind::Versus, 4, {}},
+    {ids::scene::kLevel5Endless, "Level5endless", Kind::Endless, 5, {{15, 115}, {720, 820}}},
+    {ids::scene::kLevel2Multiplayer, "Level2multiplayer", Kind::Versus, 2, {}},
+    {ids::scene::kLevel3Multiplayer, "Level3multiplayer", Kind::Versus, 3, {}},
+    {ids::scene::kLevel4Endless, "Level4endless", Kind::Endless, 4, {{370, 470}}},
+    {ids::scene::kLevel5Multiplayer, "Level5multiplayer", Kind::Versus, 5, {}},
+    {ids::scene::kScores, "ScoresbyProfiles", Kind::Screen, 0, {}},
 };
 
 bool isArena(const SceneCase& c) {
@@ -302,15 +305,15 @@ struct Addressed {
 std::vector<Addressed> addressedActors(const SceneCase& c) {
     static const std::vector<std::string> kLevels{"1", "2", "3", "4", "5"};
     switch (c.id) {
-    case 8:  // the main menu and its two sub-menus
+    case ids::scene::kMenu:  // the main menu and its two sub-menus
         return {{3, {"1", "s1"}}, {4, {"2", "s2"}}, {5, {"3", "s3"}},         {6, {"4", "s4"}},
                 {7, {"8", "s8"}}, {8, {"1", "s1", "6", "s6"}}, {9, {"7", "s7"}}, {10, {"Exit", "Exits"}}};
-    case 11:  // options: row labels, knobs, back and controls buttons
+    case ids::scene::kOptions:  // options: row labels, knobs, back and controls buttons
         return {{2, {"1", "2"}}, {3, {"3", "4"}}, {4, {}}, {5, {}}, {6, {"5", "6"}}, {7, {"5", "s5"}}};
-    case 12:
+    case ids::scene::kControls:
         return {{1, {}}};  // the back button
-    case 3:
-    case 21:
+    case ids::scene::kTwoPlayerSelection:
+    case ids::scene::kOnePlayerSelection:
         return {{9, kLevels}};  // the level picture
     default:
         break;
@@ -359,7 +362,7 @@ TEST_P(EveryScene, HasTheActorsItsScriptsAddress) {
         ASSERT_TRUE(level && level->type == DataValue::Type::Actor && level->ref == 9)
             << "_sceneselector is not scene actor 9";
         std::vector<std::string> pictures{"_1playerstart"};
-        if (c.id == 3) pictures.push_back("_2playerstart");
+        if (c.id == ids::scene::kTwoPlayerSelection) pictures.push_back("_2playerstart");
         for (const auto& name : pictures) {
             const DataValue* v = valueOf(*select, name);
             ASSERT_TRUE(v && v->type == DataValue::Type::Actor) << name << " names no scene actor";
@@ -378,7 +381,7 @@ TEST_P(EveryScene, HasTheActorsItsScriptsAddress) {
                 << "scene " << c.id << " actor " << w.actor << " (type " << a->getType()->ID()
                 << ") has no animation \"" << anim << "\"";
     }
-    if (c.id == 11) {
+    if (c.id == ids::scene::kOptions) {
         Actor* back = e.sceneActor(6);
         Actor* controls = e.sceneActor(7);
         if (back && controls) {
@@ -558,6 +561,137 @@ TEST(GameData, SceneListIsTheScriptsSceneTable) {
     for (size_t i = 0; i < scenes.size(); ++i) {
         EXPECT_EQ(scenes[i].id, kScenes[i].id);
         EXPECT_EQ(scenes[i].name, kScenes[i].name);
+    }
+}
+
+// The game's names for its actor types, groups, sounds and fonts name what the
+// data holds under those numbers (the scenes are checked by the scene table above).
+TEST(GameData, TheGamesNamesAreTheDatasNumbers) {
+    const GameDef& game = gameData().game();
+    EXPECT_EQ(game.scenes.size(), static_cast<size_t>(ids::scene::kCount));
+    const std::pair<int, const char*> types[] = {
+        {ids::type::kFighter1P1, "Fighter 1 P1"},   {ids::type::kFighter1P2, "Fighter 1 P2"},
+        {ids::type::kFighter2P1, "Fighter 2 P1"},   {ids::type::kFighter2P2, "Fighter 2 P2"},
+        {ids::type::kFighter3P1, "Fighter 3 P1"},   {ids::type::kFighter3P2, "Fighter 3 P2"},
+        {ids::type::kFighter4P1, "Fighter 4 P1"},   {ids::type::kFighter4P2, "Fighter 4 P2"},
+        {ids::type::kFighter5P1, "Fighter 5 P1"},   {ids::type::kFighter5P2, "Fighter 5 P2"},
+        {ids::type::kFighter6P1, "Fighter 6 P1"},   {ids::type::kFighter6P2, "Fighter 6 P2"},
+        {ids::type::kFighter7P1, "Fighter 7 P1"},   {ids::type::kFighter7P2, "Fighter 7 P2"},
+        {ids::type::kFighter8P1, "Fighter 8 P1"},   {ids::type::kFighter8P2, "Fighter 8 P2"},
+        {ids::type::kFighter9P1, "Fighter 9 P1"},   {ids::type::kFighter9P2, "Fighter 9 P2"},
+        {ids::type::kFighter10P1, "Fighter 10 P1"}, {ids::type::kFighter10P2, "Fighter 10 P2"},
+        {ids::type::kPortrait1, "Portrait 1"},      {ids::type::kPortrait2, "Portrait 2"},
+        {ids::type::kPortrait3, "Portrait 3"},      {ids::type::kPortrait4, "Portrait 4"},
+        {ids::type::kPortrait5, "Portrait 5"},      {ids::type::kPortrait6, "Portrait 6"},
+        {ids::type::kPortrait7, "Portrait 7"},      {ids::type::kPortrait8, "Portrait 8"},
+        {ids::type::kPortrait9, "Portrait 9"},      {ids::type::kPortrait10, "Portrait 10"},
+        {ids::type::kCrate, "Crate"},
+        {ids::type::kHealthBox, "Health Box"},
+        {ids::type::kGunP1, "Gun P1"},
+        {ids::type::kGunP2, "Gun P2"},
+        {ids::type::kDropPlatformP1A, "Drop Platform P1 A"},
+        {ids::type::kDropPlatformP1B, "Drop Platform P1 B"},
+        {ids::type::kDropPlatformP2A, "Drop Platform P2 A"},
+        {ids::type::kDropPlatformP2B, "Drop Platform P2 B"},
+        {ids::type::kSparePlank, "Spare Plank"},
+        {ids::type::kMonsterWarpMarker, "Monster Warp Marker"},
+        {ids::type::kAIJumpPoint, "AI Jump Point"},
+        {ids::type::kSpareMarker, "Spare Marker"},
+        {ids::type::kPistolBulletP1, "Bullet Type 4"},
+        {ids::type::kPistolBulletP2, "Bullet Type 24"},
+        {ids::type::kShotgunPelletP1, "Bullet Type 28"},
+        {ids::type::kShotgunPelletP2, "Bullet Type 30"},
+        {ids::type::kRifleBulletP1, "Bullet Type 32"},
+        {ids::type::kRifleBulletP2, "Bullet Type 34"},
+        {ids::type::kMachineGunBulletP1, "Bullet Type 42"},
+        {ids::type::kMachineGunBulletP2, "Bullet Type 44"},
+        {ids::type::kGrenadeP1, "Grenade P1"},
+        {ids::type::kGrenadeP2, "Grenade P2"},
+        {ids::type::kExplosion, "Explosion"},
+        {ids::type::kBulletSpark, "Bullet Spark"},
+        {ids::type::kMuzzleFlash, "Muzzle Flash"},
+        {ids::type::kJumpPuff, "Jump Puff"},
+        {ids::type::kOutOfAmmoPopup, "Out Of Ammo Popup"},
+        {ids::type::kWeaponPopup0, "Weapon Popup 0"},
+        {ids::type::kWeaponPopup1, "Weapon Popup 1"},
+        {ids::type::kWeaponPopup2, "Weapon Popup 2"},
+        {ids::type::kWeaponPopup3, "Weapon Popup 3"},
+        {ids::type::kGrave, "Grave"},
+        {ids::type::kShellCasing, "Shell Casing"},
+        {ids::type::kSlowMonster, "Slow Monster"},
+        {ids::type::kFastMonster, "Fast Monster"},
+        {ids::type::kLivesCounterP1, "Lives Counter P1"},
+        {ids::type::kLivesCounterP2, "Lives Counter P2"},
+        {ids::type::kAmmoBarP1, "Ammo Bar P1"},
+        {ids::type::kAmmoBarP2, "Ammo Bar P2"},
+        {ids::type::kGrenadeCounterP1, "Grenade Counter P1"},
+        {ids::type::kGrenadeCounterP2, "Grenade Counter P2"},
+        {ids::type::kHudIconAP1, "HUD Icon A P1"},
+        {ids::type::kHudIconBP1, "HUD Icon B P1"},
+        {ids::type::kHudIconAP2, "HUD Icon A P2"},
+        {ids::type::kHudIconBP2, "HUD Icon B P2"},
+        {ids::type::kHealthBarP1, "Health Bar P1"},
+        {ids::type::kHealthBarP2, "Health Bar P2"},
+        {ids::type::kMenuEntries, "Menu Entries"},
+        {ids::type::kOptionsLabels, "Options Labels"},
+        {ids::type::kOptionsBackButton, "Options Back Button"},
+        {ids::type::kOptionsControlsButton, "Options Controls Button"},
+        {ids::type::kSliderKnob, "Slider Knob"},
+        {ids::type::kControlsBackButton, "Controls Back Button"},
+        {ids::type::kLevelPicture, "Level Picture"},
+        {ids::type::kFighterPictureP1, "Fighter Picture P1"},
+        {ids::type::kFighterPictureP2, "Fighter Picture P2"},
+        {ids::type::kLeftArrow, "Left Arrow"},
+        {ids::type::kRightArrow, "Right Arrow"},
+        {ids::type::kStartButton, "Start Button"},
+        {ids::type::kTemperSelector, "Temper Selector"},
+        {ids::type::kLinkButton, "Link Button"},
+        {ids::type::kShareButton, "Share Button"},
+    };
+    for (const auto& [id, name] : types) {
+        auto t = game.actorTypes.find(id);
+        EXPECT_TRUE(t != game.actorTypes.end() && t->second.name == name) << "actor type " << id << " is not " << name;
+    }
+    const std::pair<int, const char*> groups[] = {
+        {ids::group::kTerrain, "Terrain"},
+        {ids::group::kEffects, "Effects"},
+        {ids::group::kHud, "HUD"},
+        {ids::group::kP1Fighters, "P1 Fighters"},
+        {ids::group::kP2Fighters, "P2 Fighters"},
+        {ids::group::kP1Projectiles, "P1 Projectiles"},
+        {ids::group::kP2Projectiles, "P2 Projectiles"},
+        {ids::group::kP1Platforms, "P1 Platforms"},
+        {ids::group::kP2Platforms, "P2 Platforms"},
+        {ids::group::kCrates, "Crates"},
+        {ids::group::kGuns, "Guns"},
+        {ids::group::kDebris, "Debris"},
+        {ids::group::kAIJumpPoints, "AI Jump Points"},
+        {ids::group::kMarkers, "Markers"},
+        {ids::group::kExplosions, "Explosions"},
+        {ids::group::kPortraits, "Portraits"},
+        {ids::group::kHealthBoxes, "Health Boxes"},
+        {ids::group::kMonsters, "Monsters"},
+    };
+    for (const auto& [id, name] : groups) {
+        auto g = std::find_if(game.groups.begin(), game.groups.end(),
+                              [id = id](const GroupDef& d) { return d.id == id; });
+        EXPECT_TRUE(g != game.groups.end() && g->name == name) << "group " << id << " is not " << name;
+    }
+    const std::pair<int, const char*> sounds[] = {
+        {ids::sound::kWeapon0, "Weapon 0 Sound"},      {ids::sound::kWeapon1, "Weapon 1 Sound"},
+        {ids::sound::kWeapon2, "Weapon 2 Sound"},      {ids::sound::kWeapon3, "Weapon 3 Sound"},
+        {ids::sound::kMenuMusic, "Menu Music"},        {ids::sound::kEndlessLevelMusic, "Endless Level Music"},
+        {ids::sound::kLevelMusic, "Level Music"},
+    };
+    for (const auto& [id, name] : sounds) {
+        auto s = game.sounds.find(id);
+        EXPECT_TRUE(s != game.sounds.end() && s->second.name == name) << "sound " << id << " is not " << name;
+    }
+    const std::pair<int, const char*> fonts[] = {
+        {ids::font::kTitle, "Title Font"}, {ids::font::kScore, "Score Font"}, {ids::font::kCredits, "Credits Font"}};
+    for (const auto& [id, name] : fonts) {
+        auto f = game.fonts.find(id);
+        EXPECT_TRUE(f != game.fonts.end() && f->second.name == name) << "font " << id << " is not " << name;
     }
 }
 

@@ -175,20 +175,24 @@ TEST_P(EnemyBullets, HurtOncePer1000msWithAKnockUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourTypesEach, EnemyBullets,
-                         ::testing::Values(BulletCase{"P1_by_24", 1, 24, 1.5}, BulletCase{"P1_by_30", 1, 30, 0.5},
-                                           BulletCase{"P1_by_34", 1, 34, 1.25}, BulletCase{"P1_by_44", 1, 44, 1},
-                                           BulletCase{"P2_by_4", 2, 4, 1.5}, BulletCase{"P2_by_28", 2, 28, 0.5},
-                                           BulletCase{"P2_by_32", 2, 32, 1.25}, BulletCase{"P2_by_42", 2, 42, 1}),
+                         ::testing::Values(BulletCase{"P1_by_pistol", 1, type::kPistolBulletP2, 1.5},
+                                           BulletCase{"P1_by_shotgun", 1, type::kShotgunPelletP2, 0.5},
+                                           BulletCase{"P1_by_rifle", 1, type::kRifleBulletP2, 1.25},
+                                           BulletCase{"P1_by_machine_gun", 1, type::kMachineGunBulletP2, 1},
+                                           BulletCase{"P2_by_pistol", 2, type::kPistolBulletP1, 1.5},
+                                           BulletCase{"P2_by_shotgun", 2, type::kShotgunPelletP1, 0.5},
+                                           BulletCase{"P2_by_rifle", 2, type::kRifleBulletP1, 1.25},
+                                           BulletCase{"P2_by_machine_gun", 2, type::kMachineGunBulletP1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnderFire, TwoInTheSameStepHurtOnce) {
     Actor* f = p1();
-    shootAt(f, 24);
-    shootAt(f, 24);
+    shootAt(f, type::kPistolBulletP2);
+    shootAt(f, type::kPistolBulletP2);
     ASSERT_GT(stepUntilHealthChanges("Health", 40), 0);
     game.step();
     EXPECT_DOUBLE_EQ(GameHarness::attr("Health").asNumber(), 18.5);
-    EXPECT_TRUE(game.live(24).empty()) << "both bullets are removed";
+    EXPECT_TRUE(game.live(type::kPistolBulletP2).empty()) << "both bullets are removed";
 }
 
 TEST_F(UnderFire, ADeathLeavesAGraveTakesALifeAndRefills) {
@@ -200,7 +204,8 @@ TEST_F(UnderFire, ADeathLeavesAGraveTakesALifeAndRefills) {
         const char* ammo;
         const char* grenades;
     };
-    for (const Row& r : {Row{1, 24, "Health", "Lives", "Ammo", "GAmmo"}, Row{2, 4, "Health2", "Lives2", "Ammo2", "GAmmo2"}}) {
+    for (const Row& r : {Row{1, type::kPistolBulletP2, "Health", "Lives", "Ammo", "GAmmo"},
+                         Row{2, type::kPistolBulletP1, "Health2", "Lives2", "Ammo2", "GAmmo2"}}) {
         SCOPED_TRACE("player " + std::to_string(r.player));
         Actor* f = game.fighter(r.player);
         GameHarness::setAttr(r.health, 1);

@@ -43,7 +43,7 @@ class Weapons : public ArmedMatch, public ::testing::WithParamInterface<WeaponCa
 TEST_P(Weapons, FireTheirBulletsSoundAndCostOncePerCooldown) {
     const WeaponCase& c = GetParam();
     Actor* f = game.fighter(c.player);
-    const int channel = c.player == 1 ? 0 : 1;
+    const int shots = c.player == 1 ? channel::kPlayer1Shots : channel::kPlayer2Shots;
     arm(c.player, c.weapon);
     ASSERT_EQ(game.gun(c.player)->getAnimation(), std::to_string(c.player == 1 ? c.weapon + 4 : c.weapon));
 
@@ -86,7 +86,7 @@ TEST_P(Weapons, FireTheirBulletsSoundAndCostOncePerCooldown) {
     int shotSounds = 0;
     for (size_t i = playsBefore; i < game.plays().size(); ++i) {
         const auto& p = game.plays()[i];
-        if (p.channel != channel) continue;
+        if (p.channel != shots) continue;
         EXPECT_EQ(p.sound, c.sound);
         ++shotSounds;
     }
@@ -102,14 +102,15 @@ TEST_P(Weapons, FireTheirBulletsSoundAndCostOncePerCooldown) {
 // Player 1 faces right, player 2 left.
 INSTANTIATE_TEST_SUITE_P(
     FourWeaponsBothPlayers, Weapons,
-    ::testing::Values(WeaponCase{"P1_weapon0", 1, 0, 4, 68, 15, 1, {40}, {0}},
-                      WeaponCase{"P1_weapon1", 1, 1, 28, 70, 75, 3, {40, 40, 40}, {6, 0, -6}},
-                      WeaponCase{"P1_weapon2", 1, 2, 32, 69, 35, 1, {40}, {0}},
-                      WeaponCase{"P1_weapon3", 1, 3, 42, 71, 20, 1, {40}, {}},
-                      WeaponCase{"P2_weapon0", 2, 0, 24, 68, 15, 1, {-40}, {0}},
-                      WeaponCase{"P2_weapon1", 2, 1, 30, 70, 75, 3, {-30, -30, -30}, {6, 0, -6}},
-                      WeaponCase{"P2_weapon2", 2, 2, 34, 69, 35, 1, {-40}, {0}},
-                      WeaponCase{"P2_weapon3", 2, 3, 44, 71, 20, 1, {-40}, {}}),
+    ::testing::Values(
+        WeaponCase{"P1_weapon0", 1, 0, type::kPistolBulletP1, sound::kWeapon0, 15, 1, {40}, {0}},
+        WeaponCase{"P1_weapon1", 1, 1, type::kShotgunPelletP1, sound::kWeapon1, 75, 3, {40, 40, 40}, {6, 0, -6}},
+        WeaponCase{"P1_weapon2", 1, 2, type::kRifleBulletP1, sound::kWeapon2, 35, 1, {40}, {0}},
+        WeaponCase{"P1_weapon3", 1, 3, type::kMachineGunBulletP1, sound::kWeapon3, 20, 1, {40}, {}},
+        WeaponCase{"P2_weapon0", 2, 0, type::kPistolBulletP2, sound::kWeapon0, 15, 1, {-40}, {0}},
+        WeaponCase{"P2_weapon1", 2, 1, type::kShotgunPelletP2, sound::kWeapon1, 75, 3, {-30, -30, -30}, {6, 0, -6}},
+        WeaponCase{"P2_weapon2", 2, 2, type::kRifleBulletP2, sound::kWeapon2, 35, 1, {-40}, {0}},
+        WeaponCase{"P2_weapon3", 2, 3, type::kMachineGunBulletP2, sound::kWeapon3, 20, 1, {-40}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Three pellets cost three bullets, but the count stops at empty, and an empty
@@ -126,7 +127,7 @@ class SpreadShotAmmunition : public ArmedMatch, public ::testing::WithParamInter
 TEST_P(SpreadShotAmmunition, NeverGoesBelowZero) {
     const SpreadCase& r = GetParam();
     arm(r.player, 1);
-    const int pelletType = r.player == 1 ? 28 : 30;
+    const int pelletType = r.player == 1 ? type::kShotgunPelletP1 : type::kShotgunPelletP2;
     GameHarness::setAttr(ammo(r.player), r.before);
     const std::uint64_t since = game.now();
     game.press(fire(r.player));
@@ -158,7 +159,7 @@ TEST_F(ArmedMatch, OutOfAmmunitionShowsThePopupOnceUntilACrate) {
     game.step(200);
     game.release("L");
     EXPECT_EQ(game.created(type::kOutOfAmmoPopup, since).size(), 1u);
-    EXPECT_TRUE(game.created(4, since).empty()) << "nothing to fire";
+    EXPECT_TRUE(game.created(type::kPistolBulletP1, since).empty()) << "nothing to fire";
     EXPECT_DOUBLE_EQ(GameHarness::attr("Ammo").asNumber(), 0);
 
     // A crate re-arms it; running out again shows it once more. The crate goes in
@@ -179,7 +180,7 @@ TEST_F(ArmedMatch, OutOfAmmunitionShowsThePopupOnceUntilACrate) {
 // A fighter in a scene without guns, or whose bullet type is empty, keeps playing.
 TEST(WeaponsWithoutGun, FireNothingAndKeepGoing) {
     GameHarness game;
-    game.startMatch(16);  // "single1" has no guns
+    game.startMatch(scene::kSingle1);  // it has no guns
     game.step(100);
     Actor* f = game.fighter(1);
     ASSERT_NE(f, nullptr);
@@ -203,7 +204,7 @@ TEST_F(ArmedMatch, AnEmptyBulletTypeStillCostsAndCoolsDown) {
     game.press("L");
     game.step(16);
     game.release("L");
-    EXPECT_TRUE(game.created(4, since).empty());
+    EXPECT_TRUE(game.created(type::kPistolBulletP1, since).empty());
     EXPECT_EQ(game.created(type::kMuzzleFlash, since).size(), 2u);
     EXPECT_DOUBLE_EQ(GameHarness::attr("Ammo").asNumber(), 28);
 }
@@ -235,8 +236,8 @@ TEST_P(Grenades, OneThrowPerPressAtMostEvery500ms) {
     EXPECT_DOUBLE_EQ(thrown[0].y, y + 12);
     EXPECT_DOUBLE_EQ(GameHarness::attr(c.grenades).asNumber(), 2);
     ASSERT_GT(game.plays().size(), playsBefore);
-    EXPECT_EQ(game.plays().back().sound, 68);
-    EXPECT_EQ(game.plays().back().channel, 2);
+    EXPECT_EQ(game.plays().back().sound, sound::kWeapon0);
+    EXPECT_EQ(game.plays().back().channel, channel::kGrenades);
     game.step();
     Actor* g = thrown[0].actor;
     EXPECT_LT(g->getYVelocity(), 0) << "thrown upwards";

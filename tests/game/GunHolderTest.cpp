@@ -12,7 +12,8 @@
 namespace tarvex::test {
 namespace {
 
-constexpr int kWeaponPopup[4] = {119, 38, 36, 117};
+constexpr int kWeaponPopup[4] = {type::kWeaponPopup0, type::kWeaponPopup1, type::kWeaponPopup2,
+                                 type::kWeaponPopup3};
 
 struct PickupCase {
     const char* name;

@@ -7,12 +7,10 @@
 #include <string>
 
 #include "GameHarness.h"
+#include "GameIds.h"
 
 namespace tarvex::test {
 namespace {
-
-constexpr int kSlowMonster = 195;
-constexpr int kFastMonster = 197;
 
 struct StartCase {
     const char* name;
@@ -36,9 +34,10 @@ TEST_P(MatchStart, SeedsTheMatchAndLoopsItsMusic) {
     GameHarness::setAttr("Lives", c.lives);
     const char* stale[] = {"Player1Score", "Player2Score", "Ammo", "Ammo2", "GAmmo", "GAmmo2", "Health", "Health2"};
     for (const char* name : stale) GameHarness::setAttr(name, 7);
-    game.engine().playSound(Script::getSound(68), 0, true);  // a sound left over from before
+    // A sound left over from before.
+    game.engine().playSound(Script::getSound(sound::kWeapon0), channel::kPlayer1Shots, true);
 
-    game.startMatch(c.scene, ids::kFighter1P1, c.secondFighter ? ids::kFighter1P2 : 0);
+    game.startMatch(c.scene, type::kFighter1P1, c.secondFighter ? type::kFighter1P2 : 0);
 
     const std::pair<const char*, double> seeded[] = {{"Player1Score", 0}, {"Player2Score", 0}, {"Ammo", 30},
                                                      {"Ammo2", 30},       {"GAmmo", 3},        {"GAmmo2", 3},
@@ -48,21 +47,24 @@ TEST_P(MatchStart, SeedsTheMatchAndLoopsItsMusic) {
     EXPECT_EQ(GameHarness::attr("Lives"), Value(c.lives));
 
     const auto& channels = game.engine().channels();
-    EXPECT_FALSE(channels[0].playing) << "every sound stops when the match starts";
-    EXPECT_TRUE(channels[9].playing);
-    EXPECT_TRUE(channels[9].loop);
-    EXPECT_EQ(channels[9].sound, c.music);
+    EXPECT_FALSE(channels[channel::kPlayer1Shots].playing) << "every sound stops when the match starts";
+    EXPECT_TRUE(channels[channel::kMusic].playing);
+    EXPECT_TRUE(channels[channel::kMusic].loop);
+    EXPECT_EQ(channels[channel::kMusic].sound, c.music);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, MatchStart,
     ::testing::Values(
-        StartCase{"two_player_versus", ids::kLevel1Multiplayer, false, true, 2, true, Value(2), 278},
-        StartCase{"versus_computer", ids::kLevel1Single, true, true, 2, true, Value(2), 278},
-        StartCase{"solo_endless", ids::kLevel1Endless, true, false, 3, false, Value(0), 277},
-        StartCase{"two_player_endless", ids::kLevel1Endless, false, false, 1, true, Value(1), 277},
-        StartCase{"short_name_is_not_endless", ids::kLevel6, false, true, 3, true, Value(3), 278},
-        StartCase{"mode_not_a_boolean", ids::kLevel1Endless, Value(1), false, 3, true, Value(3), 277}),
+        StartCase{"two_player_versus", scene::kLevel1Multiplayer, false, true, 2, true, Value(2), sound::kLevelMusic},
+        StartCase{"versus_computer", scene::kLevel1Single, true, true, 2, true, Value(2), sound::kLevelMusic},
+        StartCase{"solo_endless", scene::kLevel1Endless, true, false, 3, false, Value(0),
+                  sound::kEndlessLevelMusic},
+        StartCase{"two_player_endless", scene::kLevel1Endless, false, false, 1, true, Value(1),
+                  sound::kEndlessLevelMusic},
+        StartCase{"short_name_is_not_endless", scene::kLevel6, false, true, 3, true, Value(3), sound::kLevelMusic},
+        StartCase{"mode_not_a_boolean", scene::kLevel1Endless, Value(1), false, 3, true, Value(3),
+                  sound::kEndlessLevelMusic}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Hud : public ::testing::Test {
@@ -70,7 +72,7 @@ protected:
     void SetUp() override {
         GameHarness::setAttr("1player", false);
         GameHarness::setAttr("Versusmode", true);
-        game.startMatch(ids::kLevel1Multiplayer);
+        game.startMatch(scene::kLevel1Multiplayer);
         game.step();
         ASSERT_NE(hud(), nullptr);
     }
@@ -90,15 +92,15 @@ TEST_F(Hud, KeepsTheHealthFractions) {
 
 TEST_F(Hud, EscapeLeavesForTheMenuAtOnce) {
     game.step(10);
-    EXPECT_EQ(game.engine().currentSceneId(), ids::kLevel1Multiplayer);
+    EXPECT_EQ(game.engine().currentSceneId(), scene::kLevel1Multiplayer);
     game.press("Escape");
     game.step(2);
-    EXPECT_EQ(game.engine().currentSceneId(), ids::kMenu);
+    EXPECT_EQ(game.engine().currentSceneId(), scene::kMenu);
 }
 
 TEST_F(Hud, AKilledMonsterIsReplacedThreeToSevenSecondsLater) {
     auto monsters = [&](std::uint64_t since) {
-        return game.created(kSlowMonster, since).size() + game.created(kFastMonster, since).size();
+        return game.created(type::kSlowMonster, since).size() + game.created(type::kFastMonster, since).size();
     };
     const std::uint64_t since = game.now();
     for (int i = 0; i < 3; ++i) Script::shoutToScene("_customEvent_spawnmobs");
@@ -110,7 +112,7 @@ TEST_F(Hud, AKilledMonsterIsReplacedThreeToSevenSecondsLater) {
 
 TEST(HudEndless, BringsNoMonstersBack) {
     GameHarness game;
-    game.startMatch(ids::kLevel1Endless);
+    game.startMatch(scene::kLevel1Endless);
     const std::size_t timers = game.engine().pendingTimers();
     Script::shoutToScene("_customEvent_spawnmobs");
     EXPECT_EQ(game.engine().pendingTimers(), timers);

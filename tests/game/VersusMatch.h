@@ -7,19 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "GameIds.h"
 
 namespace tarvex::test {
-
-namespace type {
-constexpr int kCrate = 16;
-constexpr int kOutOfAmmoPopup = 46;
-constexpr int kMuzzleFlash = 93;
-constexpr int kGrave = 95;
-constexpr int kShellCasing = 99;
-constexpr int kJumpPuff = 103;
-constexpr int kGrenadeP1 = 105;
-constexpr int kGrenadeP2 = 109;
-}  // namespace type
 
 class VersusMatch : public ::testing::Test {
 protected:
@@ -29,7 +19,7 @@ protected:
         GameHarness::setAttr("1player", false);
         GameHarness::setAttr("Versusmode", true);
         GameHarness::setAttr("Lives", 3);
-        game.startMatch(ids::kLevel1Multiplayer);
+        game.startMatch(scene::kLevel1Multiplayer);
         game.removeAll(type::kCrate);
         ASSERT_NE(p1(), nullptr);
         ASSERT_NE(p2(), nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../game/GameIds.h"
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -74,12 +75,12 @@ TEST(SceneTable, ThirtyFourScenesWithTheirProgress) {
     ASSERT_EQ(scenes.size(), 34u);
     EXPECT_EQ(scenes.begin()->first, 0);
     EXPECT_EQ(scenes.rbegin()->first, 33);
-    EXPECT_EQ(scenes.at(0), "Level1single");
-    EXPECT_EQ(scenes.at(8), "Menu");
-    EXPECT_EQ(scenes.at(9), "Tutorial Single");
-    EXPECT_EQ(scenes.at(15), "Splash");
-    EXPECT_EQ(scenes.at(24), "Level1multiplayer");
-    EXPECT_EQ(scenes.at(33), "ScoresbyProfiles");
+    EXPECT_EQ(scenes.at(scene::kLevel1Single), "Level1single");
+    EXPECT_EQ(scenes.at(scene::kMenu), "Menu");
+    EXPECT_EQ(scenes.at(scene::kTutorialSingle), "Tutorial Single");
+    EXPECT_EQ(scenes.at(scene::kSplash), "Splash");
+    EXPECT_EQ(scenes.at(scene::kLevel1Multiplayer), "Level1multiplayer");
+    EXPECT_EQ(scenes.at(scene::kScores), "ScoresbyProfiles");
     std::set<std::string> distinct;
     for (const auto& [id, name] : scenes) distinct.insert(name);
     EXPECT_EQ(distinct.size(), 34u);
@@ -249,7 +250,7 @@ TEST(RegistryReflection, ConfigurationValuesReadByNameAndNeverWritten) {
 
     struct Case { const char* name; Value value; };
     for (const Case& c : {Case{"landscape", true}, {"autorotate", false}, {"stretchToFit", true},
-                          {"stageWidth", 832}, {"stageHeight", 576}, {"initSceneID", 15}, {"physicsMode", 0},
+                          {"stageWidth", 832}, {"stageHeight", 576}, {"initSceneID", scene::kSplash}, {"physicsMode", 0},
                           {"gameScale", 1.0}, {"gameImageBase", "1x"}, {"antialias", false},
                           {"startInFullScreen", true}, {"scaleMode", 2}, {"newgroundsKey", ""}, {"whirlID", ""},
                           {"maxScale", 1.0}, {"androidPublicKey", ""}}) {

@@ -7,26 +7,9 @@
 #include <string>
 
 #include "../game/GameHarness.h"
+#include "../game/GameIds.h"
 
 namespace tarvex::test::levels {
-
-namespace type {
-constexpr int kCrate = 16;
-constexpr int kGunP2 = 22;
-constexpr int kLivesP1 = 48;
-constexpr int kLivesP2 = 50;
-constexpr int kPortrait1 = 52;
-constexpr int kBulletSpark = 91;
-constexpr int kGrave = 95;
-constexpr int kShellCasing = 99;
-constexpr int kGrenadeP1 = 105;
-constexpr int kExplosion = 107;
-constexpr int kGrenadeP2 = 109;
-constexpr int kGrenadesP1 = 248;
-constexpr int kAmmoP1 = 252;
-constexpr int kGrenadesP2 = 254;
-constexpr int kAmmoP2 = 256;
-}  // namespace type
 
 // The match modes: "1player" and "Versusmode" as the main menu leaves them.
 struct Mode {

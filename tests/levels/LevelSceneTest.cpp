@@ -38,12 +38,18 @@ constexpr int F = Script::FRONT;
 constexpr int M = Script::MIDDLE;
 
 const LevelCase kLevels[] = {
-    {"Level1single", 0, kSetA, M, F, 20, 21}, {"Level1multiplayer", 24, kSetA, M, F, 20, 21},
-    {"Level2single", 2, kSetA, F, F, 13, 14}, {"Level2multiplayer", 29, kSetA, F, F, 13, 14},
-    {"Level3single", 4, kSetA, F, F, 13, 14}, {"Level3multiplayer", 30, kSetA, F, F, 13, 14},
-    {"Level4single", 5, kSetB, F, F, 13, 14}, {"Level4multiplayer", 27, kSetB, F, F, 13, 14},
-    {"Level5single", 6, kSetC, M, M, 16, 17}, {"Level5multiplayer", 32, kSetC, M, M, 16, 17},
-    {"Level6", 7, kSetD, F, F, -1, -1},       {"Level7", 14, kSetD, F, F, -1, -1},
+    {"Level1single", scene::kLevel1Single, kSetA, M, F, 20, 21},
+    {"Level1multiplayer", scene::kLevel1Multiplayer, kSetA, M, F, 20, 21},
+    {"Level2single", scene::kLevel2Single, kSetA, F, F, 13, 14},
+    {"Level2multiplayer", scene::kLevel2Multiplayer, kSetA, F, F, 13, 14},
+    {"Level3single", scene::kLevel3Single, kSetA, F, F, 13, 14},
+    {"Level3multiplayer", scene::kLevel3Multiplayer, kSetA, F, F, 13, 14},
+    {"Level4single", scene::kLevel4Single, kSetB, F, F, 13, 14},
+    {"Level4multiplayer", scene::kLevel4Multiplayer, kSetB, F, F, 13, 14},
+    {"Level5single", scene::kLevel5Single, kSetC, M, M, 16, 17},
+    {"Level5multiplayer", scene::kLevel5Multiplayer, kSetC, M, M, 16, 17},
+    {"Level6", scene::kLevel6, kSetD, F, F, -1, -1},
+    {"Level7", scene::kLevel7, kSetD, F, F, -1, -1},
 };
 
 std::string caseName(const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; }
@@ -242,10 +248,11 @@ TEST_P(PortraitLayer, TheCastleLevelsPutThePortraitsOnLayer4AtTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PortraitLayer,
-                         ::testing::Values(PortraitCase{"Level5single", 6, true},
-                                           PortraitCase{"Level5multiplayer", 32, true},
-                                           PortraitCase{"Level1multiplayer", 24, false},
-                                           PortraitCase{"Level4single", 5, false}, PortraitCase{"Level6", 7, false}),
+                         ::testing::Values(PortraitCase{"Level5single", scene::kLevel5Single, true},
+                                           PortraitCase{"Level5multiplayer", scene::kLevel5Multiplayer, true},
+                                           PortraitCase{"Level1multiplayer", scene::kLevel1Multiplayer, false},
+                                           PortraitCase{"Level4single", scene::kLevel4Single, false},
+                                           PortraitCase{"Level6", scene::kLevel6, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

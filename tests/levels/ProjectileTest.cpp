@@ -12,14 +12,14 @@
 namespace tarvex::test::levels {
 namespace {
 
-constexpr double kFloorY = 408;  // a fighter's y standing on the floor of scene 24
+constexpr double kFloorY = 408;  // a fighter's y standing on the floor of the first level
 
 // Player 1 on the floor at the left, player 2 far to the right; no crates.
 class Arena : public ::testing::Test {
 protected:
     void SetUp() override {
         setMode(kTwoPlayerVersus);
-        game.startMatch(24);
+        game.startMatch(scene::kLevel1Multiplayer);
         game.removeAll(type::kCrate);
         ASSERT_NE(game.fighter(1), nullptr);
         ASSERT_NE(game.fighter(2), nullptr);
@@ -83,10 +83,14 @@ TEST_P(BulletOnTile, BurstsIntoASparkAndIsGoneInTheSameStep) {
 // player 2's fall onto the floor (y 448).
 INSTANTIATE_TEST_SUITE_P(
     AllBulletTypes, BulletOnTile,
-    ::testing::Values(BulletCase{"pistol_P1", 4, 250, 265, -40, 0}, BulletCase{"pellet_P1", 28, 250, 265, -40, 0},
-                      BulletCase{"rifle_P1", 32, 250, 265, -40, 0}, BulletCase{"machine_gun_P1", 42, 250, 265, -40, 0},
-                      BulletCase{"pistol_P2", 24, 300, 420, 0, 20}, BulletCase{"pellet_P2", 30, 300, 420, 0, 20},
-                      BulletCase{"rifle_P2", 34, 300, 420, 0, 20}, BulletCase{"machine_gun_P2", 44, 300, 420, 0, 20}),
+    ::testing::Values(BulletCase{"pistol_P1", type::kPistolBulletP1, 250, 265, -40, 0},
+                      BulletCase{"pellet_P1", type::kShotgunPelletP1, 250, 265, -40, 0},
+                      BulletCase{"rifle_P1", type::kRifleBulletP1, 250, 265, -40, 0},
+                      BulletCase{"machine_gun_P1", type::kMachineGunBulletP1, 250, 265, -40, 0},
+                      BulletCase{"pistol_P2", type::kPistolBulletP2, 300, 420, 0, 20},
+                      BulletCase{"pellet_P2", type::kShotgunPelletP2, 300, 420, 0, 20},
+                      BulletCase{"rifle_P2", type::kRifleBulletP2, 300, 420, 0, 20},
+                      BulletCase{"machine_gun_P2", type::kMachineGunBulletP2, 300, 420, 0, 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Arena, AShotgunBlastSparksWhereAPelletHitsTheFloorAndTheOthersVanishAfter500ms) {
@@ -96,7 +100,7 @@ TEST_F(Arena, AShotgunBlastSparksWhereAPelletHitsTheFloorAndTheOthersVanishAfter
     game.press("L");
     game.step();
     game.release("L");
-    auto pellets = game.created(28, since);
+    auto pellets = game.created(type::kShotgunPelletP1, since);
     ASSERT_EQ(pellets.size(), 3u) << "one shot of three pellets";
     const std::uint64_t fired = pellets[0].step;
 
@@ -115,9 +119,9 @@ TEST_F(Arena, AShotgunBlastSparksWhereAPelletHitsTheFloorAndTheOthersVanishAfter
 // Only tiles make sparks. The bullet is made before the monster, so it sees the
 // contact first, before the monster's own scripts can remove it.
 TEST_F(Arena, ABulletThatTouchesAnActorMakesNoSpark) {
-    Actor* bullet = create(4, 380, 110);
+    Actor* bullet = create(type::kPistolBulletP1, 380, 110);
     bullet->setXVelocity(40);
-    Actor* monster = create(195, 400, 100);
+    Actor* monster = create(type::kSlowMonster, 400, 100);
     ASSERT_NE(monster, nullptr);
     const std::uint64_t since = game.now();
     game.step(20);
@@ -129,7 +133,8 @@ TEST_F(Arena, PelletsThatHitNothingVanishAfter500msAndOtherBulletsFlyOn) {
         int type;
         bool shortRange;
     };
-    for (Row r : {Row{28, true}, Row{30, true}, Row{4, false}, Row{44, false}}) {
+    for (Row r : {Row{type::kShotgunPelletP1, true}, Row{type::kShotgunPelletP2, true},
+                  Row{type::kPistolBulletP1, false}, Row{type::kMachineGunBulletP2, false}}) {
         SCOPED_TRACE("bullet type " + std::to_string(r.type));
         Actor* b = create(r.type, 400, 120);  // open air, slow: it meets nothing in a second
         b->setXVelocity(1);
@@ -165,10 +170,14 @@ TEST_P(TimedEffect, ShowsForItsLifetimeThenGoesBackToItsPool) {
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, TimedEffect,
-    ::testing::Values(EffectCase{"BulletSpark", 91, 100}, EffectCase{"MuzzleFlash", 93, 100},
-                      EffectCase{"JumpPuff", 103, 250}, EffectCase{"OutOfAmmoPopup", 46, 1000},
-                      EffectCase{"WeaponPopup0", 119, 2000}, EffectCase{"WeaponPopup1", 38, 2000},
-                      EffectCase{"WeaponPopup2", 36, 2000}, EffectCase{"WeaponPopup3", 117, 2000},
+    ::testing::Values(EffectCase{"BulletSpark", type::kBulletSpark, 100},
+                      EffectCase{"MuzzleFlash", type::kMuzzleFlash, 100},
+                      EffectCase{"JumpPuff", type::kJumpPuff, 250},
+                      EffectCase{"OutOfAmmoPopup", type::kOutOfAmmoPopup, 1000},
+                      EffectCase{"WeaponPopup0", type::kWeaponPopup0, 2000},
+                      EffectCase{"WeaponPopup1", type::kWeaponPopup1, 2000},
+                      EffectCase{"WeaponPopup2", type::kWeaponPopup2, 2000},
+                      EffectCase{"WeaponPopup3", type::kWeaponPopup3, 2000},
                       EffectCase{"Explosion", type::kExplosion, 200}),
     [](const auto& info) { return std::string(info.param.name); });
 

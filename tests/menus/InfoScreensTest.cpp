@@ -39,12 +39,12 @@ double widthIn(Engine& e, int fontId, const std::string& text) {
 TEST(CreditsScreen, DrawsEachCreditLineCentredOnItsColumn) {
     GameHarness game;
     game.startScene(scene::kCredits);
-    ASSERT_TRUE(game.engine().font(275)) << "the credits font";
+    ASSERT_TRUE(game.engine().font(font::kCredits)) << "the credits font";
     const std::pair<const char*, double> lines[] = {
         {"Arlen Voss", 180}, {"Art and Concept", 200},       {"Tobin Marsh", 240}, {"Programming", 260},
         {"Ezra Colt", 300},  {"Music", 320}, {"In Collaboration With", 360}, {"Quillmoor", 380},
     };
-    auto drawn = drawnTexts(game.engine(), 275);
+    auto drawn = drawnTexts(game.engine(), font::kCredits);
     ASSERT_EQ(drawn.size(), std::size(lines));
     for (size_t i = 0; i < drawn.size(); ++i) {
         EXPECT_EQ(drawn[i].text, lines[i].first);
@@ -53,15 +53,15 @@ TEST(CreditsScreen, DrawsEachCreditLineCentredOnItsColumn) {
     }
     EXPECT_NE(drawn[0].x, drawn[2].x) << "lines of other widths start elsewhere";
     game.step(30);
-    EXPECT_EQ(drawnTexts(game.engine(), 275).size(), std::size(lines)) << "every frame the same";
+    EXPECT_EQ(drawnTexts(game.engine(), font::kCredits).size(), std::size(lines)) << "every frame the same";
 }
 
 TEST(ScoresScreen, DrawsTheHeadersAndComingSoonWithKillsPlacedByItsFirstLetter) {
     GameHarness game;
     game.startScene(scene::kScores);
     Engine& e = game.engine();
-    ASSERT_TRUE(e.font(274)) << "the score font";
-    auto drawn = drawnTexts(e, 274);
+    ASSERT_TRUE(e.font(font::kScore)) << "the score font";
+    auto drawn = drawnTexts(e, font::kScore);
     ASSERT_EQ(drawn.size(), 5u);
     struct Expected {
         const char* text;
@@ -79,7 +79,7 @@ TEST(ScoresScreen, DrawsTheHeadersAndComingSoonWithKillsPlacedByItsFirstLetter) 
         EXPECT_DOUBLE_EQ(drawn[i].x, expected[i].centre - widthIn(e, 274, expected[i].measured) / 2)
             << expected[i].text;
     }
-    EXPECT_GT(drawn[3].x, 620 - widthIn(e, 274, "Kills") / 2) << "further right than a centred Kills";
+    EXPECT_GT(drawn[3].x, 620 - widthIn(e, font::kScore, "Kills") / 2) << "further right than a centred Kills";
 }
 
 enum class Act { KeyPress, MouseAnywhere, MouseOnActor1 };

@@ -65,11 +65,11 @@ TEST_F(MainMenu, StartsOnTheFirstEntryWithMusicVolumesAndAFreshMatchMode) {
     for (const char* counter : {"Hordecount1", "Hordecount2", "Player1Score", "Player2Score"})
         EXPECT_EQ(GameHarness::attr(counter), Value(0)) << counter;
 
-    const auto& music = g().engine().channels()[9];
-    EXPECT_EQ(music.sound, 276);
+    const auto& music = g().engine().channels()[channel::kMusic];
+    EXPECT_EQ(music.sound, sound::kMenuMusic);
     EXPECT_TRUE(music.loop && music.playing);
     EXPECT_DOUBLE_EQ(music.volume, 0.7);
-    for (int ch : {0, 1, 2}) EXPECT_DOUBLE_EQ(g().engine().channels()[ch].volume, 0.3) << "channel " << ch;
+    for (int ch : channel::kEffects) EXPECT_DOUBLE_EQ(g().engine().channels()[ch].volume, 0.3) << "channel " << ch;
 
     EXPECT_TRUE(Input::joystickEnabled());
     const std::pair<int, const char*> bindings[] = {{4, "up"},      {5, "right"},  {6, "Down"},
@@ -79,8 +79,8 @@ TEST_F(MainMenu, StartsOnTheFirstEntryWithMusicVolumesAndAFreshMatchMode) {
 
 TEST_F(MainMenu, VolumesThatAreNoNumbersSilenceTheirChannels) {
     start(Value(true), Value("loud"));
-    EXPECT_DOUBLE_EQ(g().engine().channels()[9].volume, 0);
-    for (int ch : {0, 1, 2}) EXPECT_DOUBLE_EQ(g().engine().channels()[ch].volume, 0);
+    EXPECT_DOUBLE_EQ(g().engine().channels()[channel::kMusic].volume, 0);
+    for (int ch : channel::kEffects) EXPECT_DOUBLE_EQ(g().engine().channels()[ch].volume, 0);
 }
 
 struct KeyCase {

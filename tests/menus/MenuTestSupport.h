@@ -10,26 +10,13 @@
 
 #include <unistd.h>
 
+#include "../game/GameIds.h"
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Script.h"
 
 namespace tarvex::test {
-
-namespace scene {
-constexpr int kStart = 1;
-constexpr int kTwoPlayerSelection = 3;
-constexpr int kMenu = 8;
-constexpr int kTutorialSingle = 9;
-constexpr int kTutorialMulti = 10;
-constexpr int kOptions = 11;
-constexpr int kControls = 12;
-constexpr int kCredits = 13;
-constexpr int kSplash = 15;
-constexpr int kOnePlayerSelection = 21;
-constexpr int kScores = 33;
-}  // namespace scene
 
 // Press, one step, release, one step.
 template <class Game>

@@ -61,8 +61,8 @@ TEST_F(Options, StartsOnTheBackRowWithTheKnobsAtTheSavedVolumes) {
     EXPECT_EQ(knobX(actor::kMusicKnob), 452);
     EXPECT_EQ(knobX(actor::kEffectsKnob), 412);
     g().step();
-    EXPECT_DOUBLE_EQ(g().engine().channels()[9].volume, 0.7);
-    for (int ch : {0, 1, 2}) EXPECT_DOUBLE_EQ(g().engine().channels()[ch].volume, 0.3) << ch;
+    EXPECT_DOUBLE_EQ(g().engine().channels()[channel::kMusic].volume, 0.7);
+    for (int ch : channel::kEffects) EXPECT_DOUBLE_EQ(g().engine().channels()[ch].volume, 0.3) << ch;
 }
 
 TEST_F(Options, UpAndDownGoRoundTheFourRowsInOppositeOrders) {
@@ -121,16 +121,17 @@ TEST_F(Options, LeftAndRightStepTheVolumeOfTheirRowAndMoveItsKnob) {
         EXPECT_EQ(GameHarness::attr("sfx"), Value(c.sfxAfter)) << c.what;
         EXPECT_EQ(knobX(actor::kMusicKnob), c.musicKnob) << c.what;
         EXPECT_EQ(knobX(actor::kEffectsKnob), c.effectsKnob) << c.what;
-        EXPECT_DOUBLE_EQ(g().engine().channels()[9].volume, c.volumeAfter / 10) << c.what << ": in the same step";
-        EXPECT_DOUBLE_EQ(g().engine().channels()[0].volume, c.sfxAfter / 10) << c.what;
+        EXPECT_DOUBLE_EQ(g().engine().channels()[channel::kMusic].volume, c.volumeAfter / 10)
+            << c.what << ": in the same step";
+        EXPECT_DOUBLE_EQ(g().engine().channels()[channel::kPlayer1Shots].volume, c.sfxAfter / 10) << c.what;
         g().step(4);
         EXPECT_EQ(g().plays().size(), plays) << c.what << ": nothing within 40 ms";
         g().step();
         ASSERT_EQ(g().plays().size(), plays + (c.testSound ? 1 : 0)) << c.what;
         if (c.testSound) {
             const auto& play = g().plays().back();
-            EXPECT_EQ(play.sound, 70);
-            EXPECT_EQ(play.channel, 0);
+            EXPECT_EQ(play.sound, sound::kWeapon1);
+            EXPECT_EQ(play.channel, channel::kPlayer1Shots);
             EXPECT_DOUBLE_EQ(play.volume, c.sfxAfter / 10) << "heard at the new volume";
         }
     }
@@ -188,7 +189,8 @@ TEST_F(Options, DraggingAlongTheMusicSliderSelectsItsRowAndFollowsThePointer) {
         g().step();
         EXPECT_EQ(GameHarness::attr("volume"), Value(std::floor((x - 382) / 10))) << x;
         g().step();
-        EXPECT_DOUBLE_EQ(g().engine().channels()[9].volume, std::floor((x - 382) / 10) / 10) << "by the next step";
+        EXPECT_DOUBLE_EQ(g().engine().channels()[channel::kMusic].volume, std::floor((x - 382) / 10) / 10)
+            << "by the next step";
     }
     Input::mouseButton(false);
     g().step();
@@ -275,8 +277,8 @@ TEST(OptionsRecord, LeavingSavesEveryGameAttributeAndTheNextStartBringsTheVolume
         settle(game);
         tap(game, "Enter");
         untilScene(game, scene::kMenu);
-        EXPECT_DOUBLE_EQ(game.engine().channels()[9].volume, 0.5);
-        EXPECT_DOUBLE_EQ(game.engine().channels()[2].volume, 0.8);
+        EXPECT_DOUBLE_EQ(game.engine().channels()[channel::kMusic].volume, 0.5);
+        EXPECT_DOUBLE_EQ(game.engine().channels()[channel::kGrenades].volume, 0.8);
     }
 }
 

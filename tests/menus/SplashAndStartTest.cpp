@@ -51,8 +51,8 @@ TEST(Splash, PutsTheRecordBackAndMovesOnToTheStartScreenAfterTwoSeconds) {
     tap(game, "Space");
     untilScene(game, scene::kMenu);
     ASSERT_EQ(game.engine().currentSceneId(), scene::kMenu);
-    EXPECT_DOUBLE_EQ(game.engine().channels()[9].volume, 0.3);
-    for (int ch : {0, 1, 2}) EXPECT_DOUBLE_EQ(game.engine().channels()[ch].volume, 0.8) << ch;
+    EXPECT_DOUBLE_EQ(game.engine().channels()[channel::kMusic].volume, 0.3);
+    for (int ch : channel::kEffects) EXPECT_DOUBLE_EQ(game.engine().channels()[ch].volume, 0.8) << ch;
     EXPECT_TRUE(Engine::getGameAttribute("1player").isFalse()) << "the menu resets the match mode";
 }
 
@@ -110,8 +110,8 @@ TEST(Splash, AVolumeBroughtIntoRangeKeepsTheOptionsSliderOnItsTrack) {
     EXPECT_EQ(Script::getActor(5)->getX(), 482);
     EXPECT_EQ(Script::getActor(4)->getX(), 382);
     game.step();
-    EXPECT_DOUBLE_EQ(game.engine().channels()[9].volume, 1.0);
-    EXPECT_DOUBLE_EQ(game.engine().channels()[0].volume, 0.0);
+    EXPECT_DOUBLE_EQ(game.engine().channels()[channel::kMusic].volume, 1.0);
+    EXPECT_DOUBLE_EQ(game.engine().channels()[channel::kPlayer1Shots].volume, 0.0);
 }
 
 // --- the start screen --------------------------------------------------------------------

@@ -21,10 +21,10 @@ TEST(SelectionController, OpensOnTheStartRowWithTwoLivesAndLevelOneOfTheModesLev
         int nextScene;
     };
     const Case cases[] = {
-        {Mode::TwoPlayerVersus, 2, 24},
-        {Mode::TwoPlayerEndless, 2, 23},
-        {Mode::VersusComputer, -1, 0},
-        {Mode::SoloEndless, 0, 23},
+        {Mode::TwoPlayerVersus, 2, scene::kLevel1Multiplayer},
+        {Mode::TwoPlayerEndless, 2, scene::kLevel1Endless},
+        {Mode::VersusComputer, -1, scene::kLevel1Single},
+        {Mode::SoloEndless, 0, scene::kLevel1Endless},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(flagsOf(c.mode).name);
@@ -44,17 +44,17 @@ TEST(SelectionController, OpensOnTheStartRowWithTwoLivesAndLevelOneOfTheModesLev
         EXPECT_EQ(game.nextScene(), c.nextScene);
         EXPECT_EQ(SelectionGame::animationOf(pic::kLevel), "1");
         EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer1), "1");
-        if (flagsOf(c.mode).scene == 3) {
+        if (flagsOf(c.mode).scene == scene::kTwoPlayerSelection) {
             EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer2), "2");
         }
 
         Actor* indicator = game.get("_lifeindicator").asActor();
         ASSERT_TRUE(indicator);
-        EXPECT_EQ(indicator->getType()->ID(), kLivesCounter);
+        EXPECT_EQ(indicator->getType()->ID(), type::kLivesCounterP2);
         EXPECT_EQ(indicator->getX(), 389);
         EXPECT_EQ(indicator->getY(), 395);
         EXPECT_EQ(indicator->getLayerID(), 3) << "the front layer";
-        EXPECT_EQ(game.live(kLivesCounter).size(), 1u);
+        EXPECT_EQ(game.live(type::kLivesCounterP2).size(), 1u);
         game.step();
         EXPECT_EQ(indicator->getCurrentFrame(), 2);
     }
@@ -263,7 +263,7 @@ TEST(SelectionController, OutlinesTheSelectedRowAndAlwaysLabelsTheLives) {
             EXPECT_EQ(label.y, 405);
             EXPECT_DOUBLE_EQ(label.alpha, 0.5);
             ASSERT_TRUE(label.font);
-            EXPECT_EQ(label.font->id, kTitleFont);
+            EXPECT_EQ(label.font->id, font::kTitle);
         }
         Script::setValueForScene("Sceneselect", "_select", 0);
         auto commands = game.drawing();

@@ -25,9 +25,14 @@ struct Placed {
 void PrintTo(const Placed& p, std::ostream* os) { *os << "type " << p.type << " at (" << p.x << ", " << p.y << ")"; }
 
 // Player 1, player 2 and portrait types of fighter choices 1 to 10.
-const int kP1Fighter[] = {136, 0, 138, 144, 154, 156, 158, 160, 162, 164};
-const int kP2Fighter[] = {10, 134, 140, 146, 166, 168, 170, 172, 174, 176};
-const int kPortrait[] = {52, 40, 142, 148, 178, 182, 184, 186, 180, 188};
+const int kP1Fighter[] = {type::kFighter1P1, type::kFighter2P1, type::kFighter3P1, type::kFighter4P1,
+                          type::kFighter5P1, type::kFighter6P1, type::kFighter7P1, type::kFighter8P1,
+                          type::kFighter9P1, type::kFighter10P1};
+const int kP2Fighter[] = {type::kFighter1P2, type::kFighter2P2, type::kFighter3P2, type::kFighter4P2,
+                          type::kFighter5P2, type::kFighter6P2, type::kFighter7P2, type::kFighter8P2,
+                          type::kFighter9P2, type::kFighter10P2};
+const int kPortrait[] = {type::kPortrait1, type::kPortrait2, type::kPortrait3, type::kPortrait4, type::kPortrait5,
+                         type::kPortrait6, type::kPortrait7, type::kPortrait8, type::kPortrait9, type::kPortrait10};
 
 // The fighters and portraits the running scene did not place itself, in the order
 // they were made.
@@ -74,18 +79,30 @@ TEST(MatchStart, StoresTheLivesAndStartsTheLevelWithTheChosenFightersInPlace) {
         bool computerPlayer2;
     };
     const Case cases[] = {
-        {"two-player versus, fighters 1 and 2", Mode::TwoPlayerVersus, {}, 24,
-         {{136, 70, 50}, {52, 0, 0}, {134, 725, 50}, {40, 788, 0}}, false},
-        {"two-player endless, fighters 1 and 2", Mode::TwoPlayerEndless, {}, 23,
-         {{136, 70, 50}, {52, 0, 0}, {134, 725, 50}, {40, 788, 0}}, false},
+        {"two-player versus, fighters 1 and 2", Mode::TwoPlayerVersus, {}, scene::kLevel1Multiplayer,
+         {{type::kFighter1P1, 70, 50}, {type::kPortrait1, 0, 0},
+          {type::kFighter2P2, 725, 50}, {type::kPortrait2, 788, 0}},
+         false},
+        {"two-player endless, fighters 1 and 2", Mode::TwoPlayerEndless, {}, scene::kLevel1Endless,
+         {{type::kFighter1P1, 70, 50}, {type::kPortrait1, 0, 0},
+          {type::kFighter2P2, 725, 50}, {type::kPortrait2, 788, 0}},
+         false},
         {"two-player versus, level 2, player 2 on fighter 3", Mode::TwoPlayerVersus,
-         {"Down", "right", "Down", "Down", "right", "Down", "Down"}, 29,
-         {{136, 70, 50}, {52, 0, 0}, {140, 500, 50}, {142, 788, 0}}, false},
-        {"two-player endless, both on fighter 2", Mode::TwoPlayerEndless, {"Down", "Down", "right", "up", "up"}, 23,
-         {{0, 70, 50}, {40, 0, 0}, {134, 725, 50}, {40, 788, 0}}, false},
+         {"Down", "right", "Down", "Down", "right", "Down", "Down"}, scene::kLevel2Multiplayer,
+         {{type::kFighter1P1, 70, 50}, {type::kPortrait1, 0, 0},
+          {type::kFighter3P2, 500, 50}, {type::kPortrait3, 788, 0}},
+         false},
+        {"two-player endless, both on fighter 2", Mode::TwoPlayerEndless, {"Down", "Down", "right", "up", "up"},
+         scene::kLevel1Endless,
+         {{type::kFighter2P1, 70, 50}, {type::kPortrait2, 0, 0},
+          {type::kFighter2P2, 725, 50}, {type::kPortrait2, 788, 0}},
+         false},
         {"solo endless: a portrait 1 in player 2's place", Mode::SoloEndless, {"Down", "Down", "left", "up", "up"},
-         23, {{164, 70, 50}, {188, 0, 0}, {52, 788, 0}}, false},
-        {"versus computer, level 5", Mode::VersusComputer, {"Down", "left", "up"}, 6, {{136, 70, 50}, {52, 0, 0}},
+         scene::kLevel1Endless,
+         {{type::kFighter10P1, 70, 50}, {type::kPortrait10, 0, 0}, {type::kPortrait1, 788, 0}},
+         false},
+        {"versus computer, level 5", Mode::VersusComputer, {"Down", "left", "up"}, scene::kLevel5Single,
+         {{type::kFighter1P1, 70, 50}, {type::kPortrait1, 0, 0}},
          true},
     };
     for (const auto& c : cases) {
@@ -120,7 +137,7 @@ TEST(MatchStart, TheLivesChoiceGivesOneLifeMore) {
         game.taps(keys);
         game.holdMouseAt(410, 480);  // the start box works from any row
         EXPECT_EQ(GameHarness::attr("Lives"), Value(lives));
-        EXPECT_EQ(leavingFor(game.engine()), 24);
+        EXPECT_EQ(leavingFor(game.engine()), scene::kLevel1Multiplayer);
     }
 }
 
@@ -137,7 +154,7 @@ TEST(MatchStart, TheStartBoxLeavesOutItsEdges) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
         SelectionGame game(Mode::VersusComputer);
         game.holdMouseAt(c.x, c.y);
-        EXPECT_EQ(leavingFor(game.engine()), c.starts ? 0 : -1);
+        EXPECT_EQ(leavingFor(game.engine()), c.starts ? scene::kLevel1Single : -1);
     }
 }
 
@@ -162,7 +179,7 @@ TEST(MatchStart, EnterAndSpaceStartOnlyOnTheStartRowAndNeverWithTheButtonHeld) {
         game.taps(c.toRow);
         if (c.holdButton) game.holdMouseAt(20, 20);
         game.tap(c.control);
-        EXPECT_EQ(leavingFor(game.engine()), c.starts ? 23 : -1);
+        EXPECT_EQ(leavingFor(game.engine()), c.starts ? scene::kLevel1Endless : -1);
     }
 }
 
@@ -173,14 +190,14 @@ TEST(MatchStart, AStartBeforeASlidesSwapUsesTheChoiceFromBeforeTheSlide) {
     game.step(5);
     game.holdMouseAt(410, 480);
     SelectionGame::letGoOfMouse();
-    ASSERT_EQ(leavingFor(game.engine()), 24);
+    ASSERT_EQ(leavingFor(game.engine()), scene::kLevel1Multiplayer);
     game.step(30);
     EXPECT_EQ(game.number("_player1"), 2) << "the swap still runs during the fade-out";
     game.step(119);
-    ASSERT_EQ(game.engine().currentSceneId(), 24);
+    ASSERT_EQ(game.engine().currentSceneId(), scene::kLevel1Multiplayer);
     auto queued = queuedFightersAndPortraits(game.engine());
     ASSERT_FALSE(queued.empty());
-    EXPECT_EQ(queued[0], (Placed{136, 70, 50})) << "fighter 1, as chosen at the start";
+    EXPECT_EQ(queued[0], (Placed{type::kFighter1P1, 70, 50})) << "fighter 1, as chosen at the start";
 }
 
 TEST(MatchStart, HappensOnceWhateverIsPressedDuringTheFadeOut) {
@@ -191,7 +208,7 @@ TEST(MatchStart, HappensOnceWhateverIsPressedDuringTheFadeOut) {
     game.holdMouseAt(410, 480);
     SelectionGame::letGoOfMouse();
     game.step(120);
-    ASSERT_EQ(game.engine().currentSceneId(), 24);
+    ASSERT_EQ(game.engine().currentSceneId(), scene::kLevel1Multiplayer);
     EXPECT_EQ(queuedFightersAndPortraits(game.engine()).size(), 4u);
 }
 
@@ -203,15 +220,16 @@ TEST(MatchStart, FromTheMainMenuEveryModeReachesItsScreenAndStartsLevel2OfItsSet
         bool player2;
     };
     const Case cases[] = {
-        {"versus computer", {"Enter", "Down", "Enter"}, 21, 2, true},
-        {"solo endless", {"Enter", "Enter"}, 21, 25, false},
-        {"two-player versus", {"Down", "Enter", "Down", "Enter"}, 3, 29, true},
-        {"two-player endless", {"Down", "Enter", "Enter"}, 3, 25, true},
+        {"versus computer", {"Enter", "Down", "Enter"}, scene::kOnePlayerSelection, scene::kLevel2Single, true},
+        {"solo endless", {"Enter", "Enter"}, scene::kOnePlayerSelection, scene::kLevel2Endless, false},
+        {"two-player versus", {"Down", "Enter", "Down", "Enter"}, scene::kTwoPlayerSelection,
+         scene::kLevel2Multiplayer, true},
+        {"two-player endless", {"Down", "Enter", "Enter"}, scene::kTwoPlayerSelection, scene::kLevel2Endless, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         GameHarness game;
-        game.startScene(8);
+        game.startScene(scene::kMenu);
         auto tap = [&](const std::string& control) {
             game.press(control);
             game.step();

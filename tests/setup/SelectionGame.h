@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../game/GameHarness.h"
+#include "../game/GameIds.h"
 #include "engine/core/Actor.h"
 #include "engine/core/Drawing.h"
 #include "engine/core/Engine.h"
@@ -30,10 +31,10 @@ struct ModeFlags {
 
 inline ModeFlags flagsOf(Mode m) {
     switch (m) {
-    case Mode::VersusComputer: return {"versus computer", true, true, 21};
-    case Mode::SoloEndless: return {"solo endless", true, false, 21};
-    case Mode::TwoPlayerVersus: return {"two-player versus", false, true, 3};
-    case Mode::TwoPlayerEndless: return {"two-player endless", false, false, 3};
+    case Mode::VersusComputer: return {"versus computer", true, true, scene::kOnePlayerSelection};
+    case Mode::SoloEndless: return {"solo endless", true, false, scene::kOnePlayerSelection};
+    case Mode::TwoPlayerVersus: return {"two-player versus", false, true, scene::kTwoPlayerSelection};
+    case Mode::TwoPlayerEndless: return {"two-player endless", false, false, scene::kTwoPlayerSelection};
     }
     return {"?", false, false, -1};
 }
@@ -47,10 +48,6 @@ constexpr int kLevel = 9;
 constexpr int kPlayer1 = 1;
 constexpr int kPlayer2 = 2;  // on "SelectionScreen" only
 }  // namespace pic
-
-constexpr int kTitleFont = 12;
-constexpr int kLivesCounter = 50;
-constexpr int kTemperSelector = 266;
 
 struct Text {
     std::string text;
@@ -132,7 +129,7 @@ public:
     }
     // Width of a text in the title font, in screen pixels.
     double widthOf(const std::string& text) const {
-        auto font = engine().font(kTitleFont);
+        auto font = engine().font(font::kTitle);
         return font ? font->getTextWidth(text) / Engine::SCALE : -1;
     }
 

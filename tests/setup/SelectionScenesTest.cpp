@@ -49,7 +49,7 @@ TEST(SelectionScenes, DrawTheTitleTheLevelNameAndOnTheOnePlayerScreenTheTemper) 
     for (const auto& c : cases) {
         SCOPED_TRACE(flagsOf(c.mode).name);
         SelectionGame game(c.mode);
-        ASSERT_TRUE(game.engine().font(kTitleFont));
+        ASSERT_TRUE(game.engine().font(font::kTitle));
         struct Expected {
             std::string text;
             double centre, y;
@@ -62,7 +62,7 @@ TEST(SelectionScenes, DrawTheTitleTheLevelNameAndOnTheOnePlayerScreenTheTemper) 
             EXPECT_EQ(drawn[i].text, expected[i].text);
             EXPECT_DOUBLE_EQ(drawn[i].x, expected[i].centre - game.widthOf(expected[i].text) / 2) << drawn[i].text;
             EXPECT_EQ(drawn[i].y, expected[i].y) << drawn[i].text;
-            EXPECT_EQ(drawn[i].font, kTitleFont);
+            EXPECT_EQ(drawn[i].font, font::kTitle);
         }
     }
 }
@@ -110,7 +110,7 @@ TEST(SelectionScenes, TheTemperIsSeededByTheModeAndGreyedWithoutAComputer) {
         GameHarness::setAttr("player2AI", 3);  // from an earlier visit: not kept
         SelectionGame game(c.mode);
         EXPECT_EQ(GameHarness::attr("player2AI"), Value(c.temper));
-        auto row = game.live(kTemperSelector);
+        auto row = game.live(type::kTemperSelector);
         ASSERT_EQ(row.size(), 1u);
         if (c.grey) {
             ASSERT_TRUE(row[0]->tint());
@@ -247,7 +247,7 @@ TEST(SelectionScenes, EscapeGoesBackToTheMenuWithShortBlackFades) {
 
         game.tap("Escape");
         const Engine& e = game.engine();
-        ASSERT_EQ(leavingFor(e), 8);
+        ASSERT_EQ(leavingFor(e), scene::kMenu);
         ASSERT_TRUE(e.transition().leave && e.transition().enter);
         EXPECT_DOUBLE_EQ(e.transition().leave->seconds, 0.2);
         EXPECT_EQ(e.transition().leave->kind, Transition::Kind::FadeOut);

@@ -117,10 +117,18 @@ TEST(Slides, EachModeWritesItsOwnLevelSetByKeysAndByTheRegions) {
         int scenes[5];  // levels 1 to 5
     };
     const Case cases[] = {
-        {Mode::VersusComputer, {0, 2, 4, 5, 6}},
-        {Mode::TwoPlayerVersus, {24, 29, 30, 27, 32}},
-        {Mode::SoloEndless, {23, 25, 26, 31, 28}},
-        {Mode::TwoPlayerEndless, {23, 25, 26, 31, 28}},
+        {Mode::VersusComputer,
+         {scene::kLevel1Single, scene::kLevel2Single, scene::kLevel3Single, scene::kLevel4Single,
+          scene::kLevel5Single}},
+        {Mode::TwoPlayerVersus,
+         {scene::kLevel1Multiplayer, scene::kLevel2Multiplayer, scene::kLevel3Multiplayer, scene::kLevel4Multiplayer,
+          scene::kLevel5Multiplayer}},
+        {Mode::SoloEndless,
+         {scene::kLevel1Endless, scene::kLevel2Endless, scene::kLevel3Endless, scene::kLevel4Endless,
+          scene::kLevel5Endless}},
+        {Mode::TwoPlayerEndless,
+         {scene::kLevel1Endless, scene::kLevel2Endless, scene::kLevel3Endless, scene::kLevel4Endless,
+          scene::kLevel5Endless}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(flagsOf(c.mode).name);
@@ -228,13 +236,13 @@ TEST(Slides, APictureShowingNoValueOfItsRowStartsNoSlideAndLeavesNoLock) {
     game.run(600);
     EXPECT_EQ(level->getAnimation(), "spare5");
     EXPECT_EQ(level->getXExact(), 291);
-    EXPECT_EQ(game.nextScene(), 24);
+    EXPECT_EQ(game.nextScene(), scene::kLevel1Multiplayer);
 
     level->setAnimation(std::string("3"));
     game.tap("right");
     game.run(600);
     EXPECT_EQ(level->getAnimation(), "4") << "the next slide starts";
-    EXPECT_EQ(game.nextScene(), 27);
+    EXPECT_EQ(game.nextScene(), scene::kLevel4Multiplayer);
 }
 
 }  // namespace

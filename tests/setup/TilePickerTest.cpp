@@ -18,7 +18,9 @@ constexpr int kFirstTile[] = {0, 20, 30};  // by player: scene actors 20-29 and 
 
 // The fighter each tile's portrait type stands for.
 int choiceOfPortrait(int type) {
-    const int portraits[] = {52, 40, 142, 148, 178, 182, 184, 186, 180, 188};
+    const int portraits[] = {type::kPortrait1, type::kPortrait2, type::kPortrait3, type::kPortrait4,
+                             type::kPortrait5, type::kPortrait6, type::kPortrait7, type::kPortrait8,
+                             type::kPortrait9, type::kPortrait10};
     for (int n = 1; n <= 10; ++n)
         if (portraits[n - 1] == type) return n;
     return 0;
@@ -48,7 +50,7 @@ const std::string kAllGrey = "gggggggggg";
 
 TEST(FighterTiles, StartGreyedAndUnpickedWhateverTheControllerHolds) {
     SelectionGame game(Mode::TwoPlayerVersus);
-    EXPECT_EQ(game.live(52).size() + game.live(40).size(), 4u);
+    EXPECT_EQ(game.live(type::kPortrait1).size() + game.live(type::kPortrait2).size(), 4u);
     EXPECT_EQ(tilesOf(1), kAllGrey);
     EXPECT_EQ(tilesOf(2), kAllGrey);
     for (int player : {1, 2})
@@ -115,12 +117,15 @@ TEST(FighterTiles, ThePickedFightersAreTheOnesThatStart) {
     game.clickOn(tile(2, 1));  // fighter 2, player 2's last pick
     game.tap("Enter");
     game.step(149);  // to the end of the fade-out, before the fighters fall
-    ASSERT_EQ(game.engine().currentSceneId(), 24);
+    ASSERT_EQ(game.engine().currentSceneId(), scene::kLevel1Multiplayer);
     struct Expected {
         int type;
         double x, y;
     };
-    const Expected expected[] = {{144, 70, 50}, {148, 0, 0}, {134, 725, 50}, {40, 788, 0}};
+    const Expected expected[] = {{type::kFighter4P1, 70, 50},
+                                 {type::kPortrait4, 0, 0},
+                                 {type::kFighter2P2, 725, 50},
+                                 {type::kPortrait2, 788, 0}};
     for (const auto& e : expected) {
         auto made = game.live(e.type);
         bool found = false;

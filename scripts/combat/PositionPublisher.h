@@ -1,0 +1,33 @@
+#pragma once
+// A player's position publisher, on that player's fighter: every step it writes
+// the fighter's position into the player's game attributes, which the player's
+// gun holder places the gun by. The two players' classes differ only in the names
+// of those attributes.
+
+#include "engine/core/Actor.h"
+#include "engine/core/Script.h"
+
+namespace scripts {
+
+// The game attributes that hold a player's published fighter position.
+struct PublishedPosition {
+    const char* x;
+    const char* y;
+    const char* gunX;  // the x less 5
+};
+
+inline constexpr PublishedPosition kPlayer1Position{"Player X", "Player Y", "gun 1x"};
+inline constexpr PublishedPosition kPlayer2Position{"Player 2 X", "Player 2 y", "Gun 2x"};
+
+class PositionPublisher : public tarvex::ActorScript {
+public:
+    void init() override;
+
+protected:
+    PositionPublisher(tarvex::Actor* a, const PublishedPosition& position);
+
+private:
+    const PublishedPosition& position_;
+};
+
+}  // namespace scripts
