@@ -13,15 +13,12 @@
 #include "engine/core/SaveRecord.h"
 #include "engine/data/XmlGameData.h"
 #include "engine/display/Lib.h"
-#include "engine/display/Universal.h"
 #include "launch/ApplicationMain.h"
 #include "launch/HeadlessRun.h"
+#include "launch/Universal.h"
 
 #if defined(TARVEX_HAVE_SDL)
 #include "engine/platform/sdl/SdlPlatform.h"
-#endif
-#if defined(TARVEX_HAVE_PHYSICS)
-#include "engine/physics/Box2DPhysics.h"
 #endif
 
 namespace {
@@ -53,12 +50,9 @@ int main() {
 
         Universal::Setup setup;
         setup.openData = [] { return std::make_unique<XmlGameData>("assets/data"); };
-#if defined(TARVEX_HAVE_PHYSICS)
-        static Box2DPhysicsFactory physics;
-        setup.physics = &physics;
-#endif
+        setup.game.physics = true;
         static FileSaveStore saves;
-        setup.saves = &saves;
+        setup.game.saves = &saves;
         Universal::configure(std::move(setup));
 
         ApplicationMain::main();

@@ -9,8 +9,6 @@
 namespace tarvex {
 
 namespace {
-constexpr const char* kRegistryClass = "scripts.MyAssets";
-
 struct DataState {
     std::unique_ptr<Data> instance;
     Data::Opener open;

@@ -25,6 +25,9 @@ namespace tarvex {
 
 class Data {
 public:
+    // The class name of the game registry.
+    static constexpr const char* kRegistryClass = "scripts.MyAssets";
+
     // Opens the game data; it throws with a message naming the file when the data is bad.
     using Opener = std::function<std::unique_ptr<GameDataSource>()>;
     static void useDataSource(Opener open);

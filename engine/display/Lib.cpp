@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
-#include "engine/display/Universal.h"
 
 namespace tarvex {
 
@@ -21,11 +20,6 @@ LibState& state() {
     static LibState s;
     return s;
 }
-
-// Shuts the engine down when the window loop is left, however it is left.
-struct EngineShutdown {
-    ~EngineShutdown() { Universal::shutdown(); }
-};
 }  // namespace
 
 void Lib::usePlatform(Platform& platform) { state().platform = &platform; }
@@ -64,7 +58,6 @@ void Lib::create(const std::function<void()>& onLoaded, int width, int height, d
     s.window.flags = flags;
     s.window.title = title;
 
-    EngineShutdown shutdown;
     if (!p.createWindow(s.window)) throw std::runtime_error("The game window could not be opened.");
     current = MovieClip{};
     if (onLoaded) onLoaded();

@@ -8,8 +8,8 @@
 //               platform.drawFrame(engine), platform.waitForNextFrame(frame rate)
 //
 // The engine it drives is the running one (Engine::engine), which the on-loaded
-// operation starts through Universal::main. When the loop ends the engine is
-// shut down and create returns.
+// operation starts. When the loop ends the window is closed and create returns;
+// ending the engine is the caller's.
 
 #include <cstdint>
 #include <functional>

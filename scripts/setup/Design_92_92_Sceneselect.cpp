@@ -166,18 +166,19 @@ public:
         int choice = fighterChoice(_player1);
         if (!choice) return;
         const setup::FighterChoice& c = setup::kFighterChoices[choice - 1];
-        createActorInNextScene(getActorType(c.player1Fighter), 70, 50, FRONT);
-        createActorInNextScene(getActorType(c.portrait), 0, 0, FRONT);
+        const setup::Spot at = setup::fighterSpawn(1, choice), portrait = setup::portraitSpot(1);
+        createActorInNextScene(getActorType(c.player1Fighter), at.x, at.y, FRONT);
+        createActorInNextScene(getActorType(c.portrait), portrait.x, portrait.y, FRONT);
     }
 
-    // Queues player 2's fighter and portrait for the level scene. Fighter 2 starts
-    // further right than the others.
+    // Queues player 2's fighter and portrait for the level scene.
     void _customEvent_p2spawn() {
         int choice = fighterChoice(_player2);
         if (!choice) return;
         const setup::FighterChoice& c = setup::kFighterChoices[choice - 1];
-        createActorInNextScene(getActorType(c.player2Fighter), choice == 2 ? 725 : 500, 50, FRONT);
-        createActorInNextScene(getActorType(c.portrait), 788, 0, FRONT);
+        const setup::Spot at = setup::fighterSpawn(2, choice), portrait = setup::portraitSpot(2);
+        createActorInNextScene(getActorType(c.player2Fighter), at.x, at.y, FRONT);
+        createActorInNextScene(getActorType(c.portrait), portrait.x, portrait.y, FRONT);
     }
 
 private:
@@ -198,7 +199,6 @@ private:
     static constexpr Slide kPlayer2Slide{600, 330, 700, 500, 500, 700, 0.2, 210, setup::kFighterCount};
 
     static constexpr int kLivesCounter = 50;
-    static constexpr int kSoloPortrait = 52;
     static constexpr int kLevelRow = 1, kPlayer1Row = 2, kPlayer2Row = 3, kStartRow = 4, kLivesRow = 5;
 
     static bool onTwoPlayerScreen() { return getCurrentSceneName() == "SelectionScreen"; }
@@ -329,7 +329,8 @@ private:
         switchScene(_nextscene->getID(), createFadeOut(1.5), createFadeIn(0.5));
         if (Engine::getGameAttribute("Versusmode").isFalse() && Engine::getGameAttribute("1player").isTrue()) {
             _customEvent_p1spawn();
-            createActorInNextScene(getActorType(kSoloPortrait), 788, 0, FRONT);
+            const setup::Spot portrait = setup::portraitSpot(2);
+            createActorInNextScene(getActorType(setup::kSoloPortrait), portrait.x, portrait.y, FRONT);
         } else {
             _customEvent_p1spawn();
             _customEvent_p2spawn();

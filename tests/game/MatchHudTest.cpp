@@ -38,7 +38,7 @@ TEST_P(MatchStart, SeedsTheMatchAndLoopsItsMusic) {
     for (const char* name : stale) GameHarness::setAttr(name, 7);
     game.engine().playSound(Script::getSound(68), 0, true);  // a sound left over from before
 
-    game.startMatch(c.scene, ids::kFighter1P1, c.secondFighter ? ids::kFighter1P2 : 0);
+    game.startMatch(c.scene, 1, c.secondFighter ? 1 : 0);
 
     const std::pair<const char*, double> seeded[] = {{"Player1Score", 0}, {"Player2Score", 0}, {"Ammo", 30},
                                                      {"Ammo2", 30},       {"GAmmo", 3},        {"GAmmo2", 3},

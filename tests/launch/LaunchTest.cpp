@@ -21,10 +21,10 @@
 #include "engine/display/Data.h"
 #include "engine/display/Lib.h"
 #include "engine/display/Reflect.h"
-#include "engine/display/Universal.h"
 #include "launch/ApplicationMain.h"
 #include "launch/HeadlessRun.h"
 #include "launch/ProgramFolder.h"
+#include "launch/Universal.h"
 
 namespace tarvex::test {
 namespace {
@@ -250,7 +250,7 @@ TEST(StartSequence, HeadlessFromAnotherFolderUpToTheSplashScene) {
 
     Universal::Setup setup;
     setup.openData = [] { return std::make_unique<XmlGameData>("assets/data"); };
-    setup.saves = &store;
+    setup.game.saves = &store;
     Universal::configure(std::move(setup));
     WatchedRun platform(5);
     Lib::usePlatform(platform);

@@ -3,9 +3,10 @@
 // PNG pictures of given steps. A tool for tests and for looking at the game; the
 // game itself has no command line.
 //
-// The engine is put together as the game does it: the game data from
-// assets/data, the game's scripts from their registry, Box2D physics, the SDL
-// back end (here its software renderer drawing into memory, without sound).
+// The game is put together by the program's own assembly (launch/Game.h): the
+// game data from assets/data, the game's scripts from their registry, Box2D
+// physics, the SDL back end (here its software renderer drawing into memory,
+// without sound).
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,14 +28,7 @@
 #include "engine/core/SaveRecord.h"
 #include "engine/data/XmlGameData.h"
 #include "engine/platform/sdl/SdlPlatform.h"
-
-#if defined(TARVEX_RUNNER_PHYSICS)
-#include "engine/physics/Box2DPhysics.h"
-#endif
-#if defined(TARVEX_RUNNER_SCRIPTS) && __has_include("scripts/registry/MyAssets.h")
-#include "scripts/registry/MyAssets.h"
-#define TARVEX_RUNNER_CONTROLS 1
-#endif
+#include "launch/Game.h"
 
 namespace {
 
@@ -48,6 +43,9 @@ const char* kUsage =
     "  --seed N                  seed of the game's random numbers (default 1)\n"
     "  --attr NAME VALUE         sets a game attribute before the start (number, true/false or text)\n"
     "  --queue TYPE X Y          an actor of type TYPE created at X,Y when the scene starts\n"
+    "  --fighters P1 P2          the fighters of fighter choices P1 and P2 (1-10) and their\n"
+    "                            portraits, where the match start puts them; P2 0: player 1\n"
+    "                            alone, with the solo portrait in player 2's place\n"
     "  --press STEP CONTROL      the control's key goes down in step STEP\n"
     "  --release STEP CONTROL    the control's key goes up in step STEP\n"
     "  --key STEP CODE           the key with the game's key code CODE goes down in step STEP\n"
@@ -82,6 +80,7 @@ struct Options {
         double x, y;
     };
     std::vector<Queued> queued;
+    std::optional<launch::LineUp> fighters;
     std::multimap<long, InputEvent> inputs;
     std::multimap<long, std::string> shots;
 };
@@ -150,6 +149,11 @@ Options parse(int argc, char** argv) {
             int type = static_cast<int>(number(next(opt), "an actor type"));
             double x = real(next(opt), "x");
             o.queued.push_back({type, x, real(next(opt), "y")});
+        } else if (opt == "--fighters") {
+            int p1 = static_cast<int>(number(next(opt), "a fighter choice"));
+            int p2 = static_cast<int>(number(next(opt), "a fighter choice"));
+            if (p1 < 1 || p1 > 10 || p2 < 0 || p2 > 10) usage("fighter choices are 1 to 10 (0 for player 2: alone)");
+            o.fighters = launch::LineUp{p1, p2, p2 == 0};
         } else if (opt == "--press" || opt == "--release") {
             long s = step(opt);
             InputEvent e(opt == "--press" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
@@ -205,15 +209,7 @@ void feed(const InputEvent& e) {
     auto keyOf = [](const InputEvent& ev) {
         if (ev.control.empty()) return ev.a;
         auto keys = Input::keysOf(ev.control);
-        if (keys.empty()) {
-#if defined(TARVEX_RUNNER_CONTROLS)
-            throw std::runtime_error("the game has no control named '" + ev.control + "'");
-#else
-            throw std::runtime_error("no control named '" + ev.control +
-                                     "' (this runner was built without the game's scripts, which define the "
-                                     "controls; use --key with a key code)");
-#endif
-        }
+        if (keys.empty()) throw std::runtime_error("the game has no control named '" + ev.control + "'");
         return keys.front();
     };
     switch (e.kind) {
@@ -272,12 +268,6 @@ int run(const Options& o) {
         return 1;
     }
 
-    Input::reset();
-#if defined(TARVEX_RUNNER_CONTROLS)
-    scripts::MyAssets controls;  // its constructor defines the game's controls, as at the game's start
-    (void)controls;
-#endif
-
     SdlPlatform platform(SdlPlatform::Options{/*offscreen=*/true, /*audio=*/false});
     WindowRequest window;
     window.width = data->game().width;
@@ -286,20 +276,21 @@ int run(const Options& o) {
     if (!platform.createWindow(window)) return 1;
 
     FileSaveStore saves(saveDir);
-#if defined(TARVEX_RUNNER_PHYSICS)
-    Box2DPhysicsFactory physics;
-#endif
-    EngineDevices devices;
-    devices.images = platform.images();
-    devices.audio = platform.audio();
-    devices.saves = &saves;
-#if defined(TARVEX_RUNNER_PHYSICS)
-    devices.physics = &physics;
-#endif
-    devices.openUrl = [](const std::string& url) { std::printf("web page asked for: %s\n", url.c_str()); };
-    devices.beforeSceneChange = [&platform] { platform.snapshotScene(); };
-    Engine engine(*data, devices);
-    engine.seedRandom(o.seed);
+    launch::GameOptions options;
+    options.physics = true;
+    options.saves = &saves;
+    options.seed = o.seed;
+    options.openPage = [](const std::string& url) { std::printf("web page asked for: %s\n", url.c_str()); };
+    // The window stays for the pictures still to be written; the run ends after the step.
+    options.onExit = [] {};
+    std::unique_ptr<launch::Game> game;
+    try {
+        game = std::make_unique<launch::Game>(*data, platform, std::move(options));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tarvex-runner: %s\n", e.what());
+        return 1;
+    }
+    Engine& engine = game->engine();
 
     auto shoot = [&](long stepNo) -> bool {
         auto [from, to] = o.shots.equal_range(stepNo);
@@ -323,6 +314,7 @@ int run(const Options& o) {
             if (!type) throw std::runtime_error("the game data has no actor type " + std::to_string(q.type));
             engine.createActorInNextScene(type, q.x, q.y, Script::FRONT);
         }
+        if (o.fighters) launch::queueMatch(engine, *o.fighters);
         engine.start(o.scene);
         started = true;
         platform.drawFrame(engine);
