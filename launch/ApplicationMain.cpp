@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/display/Assets.h"
-#include "engine/display/Reflect.h"
+#include "engine/startup/Assets.h"
+#include "engine/startup/Reflect.h"
 #include "launch/ProgramFolder.h"
 #include "launch/Universal.h"
 

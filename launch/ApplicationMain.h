@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/display/Lib.h"
+#include "engine/startup/Lib.h"
 
 class ApplicationMain {
 public:

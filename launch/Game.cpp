@@ -7,8 +7,8 @@
 #include "engine/core/Input.h"
 #include "engine/core/Script.h"
 #include "engine/physics/Box2DPhysics.h"
-#include "engine/display/Data.h"
-#include "engine/display/Reflect.h"
+#include "engine/startup/Data.h"
+#include "engine/startup/Reflect.h"
 #include "scripts/setup/SetupTables.h"
 
 namespace tarvex::launch {

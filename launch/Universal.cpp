@@ -8,8 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SaveRecord.h"
-#include "engine/display/Lib.h"
-#include "engine/display/Reflect.h"
+#include "engine/startup/Lib.h"
+#include "engine/startup/Reflect.h"
 
 namespace tarvex {
 

@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/display/Data.h"
+#include "engine/startup/Data.h"
 #include "launch/Game.h"
 
 namespace tarvex {

@@ -12,7 +12,7 @@
 
 #include "engine/core/SaveRecord.h"
 #include "engine/data/XmlGameData.h"
-#include "engine/display/Lib.h"
+#include "engine/startup/Lib.h"
 #include "launch/ApplicationMain.h"
 #include "launch/HeadlessRun.h"
 #include "launch/Universal.h"

@@ -1,10 +1,10 @@
-#include "engine/display/Data.h"
+#include "engine/startup/Data.h"
 
 #include <set>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
-#include "engine/display/Assets.h"
+#include "engine/startup/Assets.h"
 
 namespace tarvex {
 

@@ -1,4 +1,4 @@
-#include "engine/display/Lib.h"
+#include "engine/startup/Lib.h"
 
 #include <stdexcept>
 
@@ -25,7 +25,7 @@ LibState& state() {
 void Lib::usePlatform(Platform& platform) { state().platform = &platform; }
 
 Platform& Lib::platform() {
-    if (!state().platform) throw std::logic_error("the display layer has no platform");
+    if (!state().platform) throw std::logic_error("the start-up layer has no platform");
     return *state().platform;
 }
 
@@ -46,7 +46,7 @@ void Lib::create(const std::function<void()>& onLoaded, int width, int height, d
                  std::optional<std::uint32_t> colour, unsigned flags, const std::string& title,
                  const std::shared_ptr<BitmapData>& icon, const char* stageClass) {
     (void)icon;        // the window keeps the system's icon
-    (void)stageClass;  // the stage is always the display layer's own
+    (void)stageClass;  // the stage is always the start-up layer's own
     Platform& p = platform();
     LibState& s = state();
     s.frames = 0;

@@ -18,8 +18,8 @@
 
 #include "engine/core/GameData.h"
 #include "engine/core/Types.h"
-#include "engine/display/AssetLoader.h"
-#include "engine/display/Reflect.h"
+#include "engine/startup/AssetLoader.h"
+#include "engine/startup/Reflect.h"
 
 namespace tarvex {
 
