@@ -12,14 +12,11 @@
 
 #include "engine/core/SaveRecord.h"
 #include "engine/data/XmlGameData.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/startup/Lib.h"
 #include "launch/ApplicationMain.h"
 #include "launch/HeadlessRun.h"
 #include "launch/Universal.h"
-
-#if defined(TARVEX_HAVE_SDL)
-#include "engine/platform/sdl/SdlPlatform.h"
-#endif
 
 namespace {
 
@@ -38,10 +35,9 @@ int main() {
     std::unique_ptr<Platform> platform;
     launch::HeadlessRun* headless = nullptr;
     try {
-#if defined(TARVEX_HAVE_SDL)
-        if (!launch::HeadlessRun::requested()) platform = std::make_unique<SdlPlatform>();
-#endif
-        if (!platform) {
+        if (!launch::HeadlessRun::requested()) {
+            platform = std::make_unique<SdlPlatform>();
+        } else {
             auto run = std::make_unique<launch::HeadlessRun>(launch::HeadlessRun::framesRequested());
             headless = run.get();
             platform = std::move(run);

@@ -2,6 +2,7 @@
 // buttons mapped onto controls, and the mouse-over states of an actor.
 
 #include "Fixture.h"
+#include "tests/TestNames.h"
 
 namespace tarvex::coretest {
 namespace {
@@ -200,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Do::MoveOver, 1}, {Do::Press, 3}, {Do::MoveAwayHeld, -1}, {Do::Release, 0}, {Do::Nothing, 0}}},
         MouseCase{"off and back on while held",
                   {{Do::MoveOver, 1}, {Do::Press, 3}, {Do::MoveAwayHeld, -1}, {Do::MoveOver, 1}, {Do::Nothing, 4},
-                   {Do::Release, 5}}}));
+                   {Do::Release, 5}}}),
+    testnames::ByName());
 
 class MouseTests : public CoreTest {};
 
