@@ -1,7 +1,8 @@
 // tarvex-runner: runs the real game data without a window from a chosen scene,
 // feeds control presses, pad buttons and mouse clicks at given steps, and writes
 // PNG pictures of given steps. A tool for tests and for looking at the game; the
-// game itself has no command line.
+// game itself has no command line. It works in the folder holding assets/; the
+// paths given on its command line are taken from the folder it is started in.
 //
 // The game is put together by the program's own assembly (launch/Game.h): the
 // game data from assets/data, the game's scripts from their registry, Box2D
@@ -39,7 +40,7 @@ const char* kUsage =
     "  --scene N                 the scene to start (its id in the game data)\n"
     "  --steps N                 logic steps of 10 ms to run (default 100)\n"
     "  --root DIR                the folder holding assets/ (default: the build tree)\n"
-    "  --data DIR                the game data folder (default: DIR/assets/data)\n"
+    "  --data DIR                the game data folder (default: the root's assets/data)\n"
     "  --seed N                  seed of the game's random numbers (default 1)\n"
     "  --attr NAME VALUE         sets a game attribute before the start (number, true/false or text)\n"
     "  --queue TYPE X Y          an actor of type TYPE created at X,Y when the scene starts\n"
@@ -57,7 +58,8 @@ const char* kUsage =
     "                            step STEP+1 and up in step STEP+2\n"
     "  --shot STEP FILE.png      writes the picture drawn after step STEP (0: before the first step)\n"
     "  --draw-every N            draws a frame after every N steps (default 1; 0: only for shots)\n"
-    "  --save-dir DIR            where saved records go (default: a fresh temporary folder)\n";
+    "  --save-dir DIR            where saved records go (default: a fresh temporary folder)\n"
+    "Relative paths are taken from the folder the runner is started in.\n";
 
 struct InputEvent {
     enum class Kind { KeyDown, KeyUp, PadDown, PadUp, Move, MouseDown, MouseUp };
@@ -84,6 +86,14 @@ struct Options {
     std::multimap<long, InputEvent> inputs;
     std::multimap<long, std::string> shots;
 };
+
+// A path of the command line as the folder the runner was started in sees it,
+// since the run itself works in the root folder.
+std::string fromStartFolder(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
 
 [[noreturn]] void usage(const std::string& problem) {
     std::fprintf(stderr, "tarvex-runner: %s\n%s", problem.c_str(), kUsage);
@@ -135,11 +145,11 @@ Options parse(int argc, char** argv) {
         } else if (opt == "--root") {
             o.root = next(opt);
         } else if (opt == "--data") {
-            o.data = next(opt);
+            o.data = fromStartFolder(next(opt));
         } else if (opt == "--seed") {
             o.seed = static_cast<std::uint32_t>(number(next(opt), "--seed"));
         } else if (opt == "--save-dir") {
-            o.saveDir = next(opt);
+            o.saveDir = fromStartFolder(next(opt));
         } else if (opt == "--draw-every") {
             o.drawEvery = static_cast<int>(number(next(opt), "--draw-every"));
         } else if (opt == "--attr") {
@@ -182,7 +192,7 @@ Options parse(int argc, char** argv) {
             }
         } else if (opt == "--shot") {
             long s = step(opt);
-            o.shots.emplace(s, next(opt));
+            o.shots.emplace(s, fromStartFolder(next(opt)));
         } else {
             usage("unknown option '" + opt + "'");
         }
