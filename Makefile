@@ -10,10 +10,13 @@ deps:
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# Everything: the game, the tests, the benchmarks and the tools.
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only what the game needs (the program, its data and the generated assets), then the game.
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tarvex022916
 	$(BUILD)/tarvex022916
 
 test: build

@@ -2,9 +2,10 @@
 
 #include <stdexcept>
 
-#include "engine/display/Assets.h"
-#include "engine/display/Reflect.h"
+#include "engine/startup/Assets.h"
+#include "engine/startup/Reflect.h"
 #include "launch/ProgramFolder.h"
+#include "launch/Universal.h"
 
 using namespace tarvex;
 
@@ -24,6 +25,10 @@ const bool kRegistered = Reflect::define("ApplicationMain", [](ClassInfo& c) {
 
 void ApplicationMain::main() {
     (void)kRegistered;
+    // The engine ends with the window loop, however the loop is left.
+    struct EngineShutdown {
+        ~EngineShutdown() { Universal::shutdown(); }
+    } shutdown;
     Lib::setPackage(kCompany, kFile, kPackageId, kVersion);
     Lib::create(&ApplicationMain::onLoaded, 832, 576, 65.0, 0x000000u,
                 Lib::HARDWARE | Lib::VSYNC | Lib::ALLOW_SHADERS, kFile, nullptr, nullptr);

@@ -4,12 +4,12 @@
 // and its stage exist, the on-loaded operation prepares the stage, makes the
 // program's folder the working directory, sets up the asset library and starts
 // the engine through Universal's static "main", found by reflection. main
-// returns when the window loop has ended.
+// returns when the window loop has ended, with the engine ended too.
 
 #include <cstdint>
 #include <memory>
 
-#include "engine/display/Lib.h"
+#include "engine/startup/Lib.h"
 
 class ApplicationMain {
 public:

@@ -12,17 +12,11 @@
 
 #include "engine/core/SaveRecord.h"
 #include "engine/data/XmlGameData.h"
-#include "engine/display/Lib.h"
-#include "engine/display/Universal.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/startup/Lib.h"
 #include "launch/ApplicationMain.h"
 #include "launch/HeadlessRun.h"
-
-#if defined(TARVEX_HAVE_SDL)
-#include "engine/platform/sdl/SdlPlatform.h"
-#endif
-#if defined(TARVEX_HAVE_PHYSICS)
-#include "engine/physics/Box2DPhysics.h"
-#endif
+#include "launch/Universal.h"
 
 namespace {
 
@@ -41,10 +35,9 @@ int main() {
     std::unique_ptr<Platform> platform;
     launch::HeadlessRun* headless = nullptr;
     try {
-#if defined(TARVEX_HAVE_SDL)
-        if (!launch::HeadlessRun::requested()) platform = std::make_unique<SdlPlatform>();
-#endif
-        if (!platform) {
+        if (!launch::HeadlessRun::requested()) {
+            platform = std::make_unique<SdlPlatform>();
+        } else {
             auto run = std::make_unique<launch::HeadlessRun>(launch::HeadlessRun::framesRequested());
             headless = run.get();
             platform = std::move(run);
@@ -53,12 +46,9 @@ int main() {
 
         Universal::Setup setup;
         setup.openData = [] { return std::make_unique<XmlGameData>("assets/data"); };
-#if defined(TARVEX_HAVE_PHYSICS)
-        static Box2DPhysicsFactory physics;
-        setup.physics = &physics;
-#endif
+        setup.game.physics = true;
         static FileSaveStore saves;
-        setup.saves = &saves;
+        setup.game.saves = &saves;
         Universal::configure(std::move(setup));
 
         ApplicationMain::main();

@@ -30,14 +30,14 @@
 #include "engine/core/SaveRecord.h"
 #include "engine/core/Script.h"
 #include "engine/data/XmlGameData.h"
-#include "engine/display/Assets.h"
-#include "engine/display/Lib.h"
-#include "engine/display/Universal.h"
-#include "engine/physics/Box2DPhysics.h"
+#include "engine/startup/Assets.h"
+#include "engine/startup/Lib.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "launch/ApplicationMain.h"
+#include "launch/Game.h"
 #include "launch/ProgramFolder.h"
+#include "launch/Universal.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/registry/MyAssets.h"
 
@@ -75,50 +75,33 @@ void printLogSummary() {
 // --- the game, headless ----------------------------------------------------------------------
 
 namespace ids = ::scripts::ids;
-// The fighters and the portrait that the headless game queues.
-constexpr int kFighter1P1 = ids::type::kFighter1P1, kFighter1P2 = ids::type::kFighter1P2;
-constexpr int kPortrait1 = ids::type::kPortrait1;
 
-// Read once: the data does not change while the program runs.
-XmlGameData& gameData() {
-    static XmlGameData data(TARVEX_GAME_DATA_DIR);
-    return data;
-}
-
-// The engine as the game builds it, on the headless devices and Box2D.
+// The game as the program puts it together, on the headless devices and Box2D.
 class HeadlessGame {
 public:
     HeadlessGame() {
-        Input::reset();
-        scripts::MyAssets controls;  // its constructor defines the game's controls
-        (void)controls;
-        EngineDevices devices;
-        devices.images = platform_.images();
-        devices.audio = platform_.audio();
-        devices.saves = &saves_;
-        devices.physics = &physics_;
-        engine_ = std::make_unique<Engine>(gameData(), devices);
-        engine_->seedRandom(20240229);
+        launch::GameOptions options;
+        options.physics = true;
+        options.saves = &saves_;
+        options.seed = 20240229;
+        game_ = std::make_unique<launch::Game>(launch::gameDataIn(TARVEX_GAME_DATA_DIR), platform_, std::move(options));
     }
     ~HeadlessGame() {
-        engine_.reset();
+        game_.reset();
         Input::reset();
     }
-    Engine& engine() { return *engine_; }
+    Engine& engine() { return game_->engine(); }
 
     enum class Match { None, Solo, Versus };
-    // Sets the match's game attributes and queues the fighters and portraits
-    // where the selection screen puts them.
+    // Sets the match's game attributes and queues the fighters of choice 1 and
+    // their portraits where the selection screen puts them.
     void queue(Match match) {
         if (match == Match::None) return;
         const bool solo = match == Match::Solo;
         Engine::setGameAttribute("1player", solo);
         Engine::setGameAttribute("Versusmode", !solo);
         Engine::setGameAttribute("Lives", 3);
-        Script::createActorInNextScene(engine_->actorType(kFighter1P1), 70, 50, Script::FRONT);
-        Script::createActorInNextScene(engine_->actorType(kPortrait1), 0, 0, Script::FRONT);
-        if (!solo) Script::createActorInNextScene(engine_->actorType(kFighter1P2), 500, 50, Script::FRONT);
-        Script::createActorInNextScene(engine_->actorType(kPortrait1), 788, 0, Script::FRONT);
+        launch::queueMatch(engine(), solo ? launch::LineUp{1, 0, true} : launch::LineUp{1, 1});
     }
 
     Actor* fighter(int player) const {
@@ -141,7 +124,6 @@ public:
 
 private:
     HeadlessPlatform platform_;
-    Box2DPhysicsFactory physics_;
     // Nothing is read from or written to the user's record.
     struct NoSaves : SaveStore {
         bool save(const std::string&, const std::vector<std::pair<std::string, Value>>&, std::string&) override {
@@ -151,7 +133,7 @@ private:
             return std::map<std::string, Value>{};
         }
     } saves_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<launch::Game> game_;
 };
 
 // Bad game data ends a benchmark with its message, not the program.
@@ -366,7 +348,6 @@ void startUpToFirstFrame(benchmark::State& state) {
     const std::filesystem::path saves =
         std::filesystem::temp_directory_path() / ("tarvex-game-bench-" + std::to_string(::getpid()));
     FileSaveStore store(saves.string());  // never the player's own record
-    Box2DPhysicsFactory physics;
     std::string scene;
     int pictures = 0, preloaded = 0, runs = 0;
     double decoded = 0;
@@ -378,8 +359,8 @@ void startUpToFirstFrame(benchmark::State& state) {
         Assets::reset();
         Universal::Setup setup;
         setup.openData = [] { return std::make_unique<XmlGameData>("assets/data"); };
-        setup.physics = &physics;
-        setup.saves = &store;
+        setup.game.physics = true;
+        setup.game.saves = &store;
         Universal::configure(std::move(setup));
         ApplicationMain::main();
         if (!platform->drawn) {

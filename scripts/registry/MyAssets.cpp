@@ -6,8 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
-#include "engine/display/Assets.h"
-#include "engine/display/Data.h"
+#include "engine/startup/Assets.h"
+#include "engine/startup/Data.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/display/AssetLoader.h"
-#include "engine/display/Reflect.h"
+#include "engine/startup/AssetLoader.h"
+#include "engine/startup/Reflect.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {

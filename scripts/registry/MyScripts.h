@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Script.h"
-#include "engine/display/Reflect.h"
+#include "engine/startup/Reflect.h"
 #include "scripts/registry/MyAssets.h"
 
 namespace scripts {

@@ -152,18 +152,19 @@ public:
         int choice = fighterChoice(_player1);
         if (!choice) return;
         const setup::FighterChoice& c = setup::kFighterChoices[choice - 1];
-        createActorInNextScene(getActorType(c.player1Fighter), 70, 50, FRONT);
-        createActorInNextScene(getActorType(c.portrait), 0, 0, FRONT);
+        const setup::Spot at = setup::fighterSpawn(1, choice), portrait = setup::portraitSpot(1);
+        createActorInNextScene(getActorType(c.player1Fighter), at.x, at.y, FRONT);
+        createActorInNextScene(getActorType(c.portrait), portrait.x, portrait.y, FRONT);
     }
 
-    // Queues player 2's fighter and portrait for the level scene. Fighter 2 starts
-    // further right than the others.
+    // Queues player 2's fighter and portrait for the level scene.
     void _customEvent_p2spawn() {
         int choice = fighterChoice(_player2);
         if (!choice) return;
         const setup::FighterChoice& c = setup::kFighterChoices[choice - 1];
-        createActorInNextScene(getActorType(c.player2Fighter), choice == 2 ? 725 : 500, 50, FRONT);
-        createActorInNextScene(getActorType(c.portrait), 788, 0, FRONT);
+        const setup::Spot at = setup::fighterSpawn(2, choice), portrait = setup::portraitSpot(2);
+        createActorInNextScene(getActorType(c.player2Fighter), at.x, at.y, FRONT);
+        createActorInNextScene(getActorType(c.portrait), portrait.x, portrait.y, FRONT);
     }
 
 private:
@@ -313,8 +314,8 @@ private:
         switchScene(_nextscene->getID(), createFadeOut(1.5), createFadeIn(0.5));
         if (Engine::getGameAttribute("Versusmode").isFalse() && Engine::getGameAttribute("1player").isTrue()) {
             _customEvent_p1spawn();
-            // Solo endless: the first portrait stands in player 2's place.
-            createActorInNextScene(getActorType(ids::type::kPortrait1), 788, 0, FRONT);
+            const setup::Spot portrait = setup::portraitSpot(2);
+            createActorInNextScene(getActorType(setup::kSoloPortrait), portrait.x, portrait.y, FRONT);
         } else {
             _customEvent_p1spawn();
             _customEvent_p2spawn();

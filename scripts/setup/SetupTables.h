@@ -1,8 +1,9 @@
 #pragma once
 // The tables the match setup screens share: the ten fighter choices with their
-// actor types, and the five levels with their names and their scene in each kind
-// of match. The pictures of the selection screens show a choice by an animation
-// named after its number ("1" to "10", "1" to "5").
+// actor types, where the match start puts the fighters and their portraits, and
+// the five levels with their names and their scene in each kind of match. The
+// pictures of the selection screens show a choice by an animation named after its
+// number ("1" to "10", "1" to "5").
 
 #include <string>
 
@@ -30,6 +31,30 @@ constexpr FighterChoice kFighterChoices[kFighterCount] = {
     {ids::type::kFighter9P1, ids::type::kFighter9P2, ids::type::kPortrait9},
     {ids::type::kFighter10P1, ids::type::kFighter10P2, ids::type::kPortrait10},
 };
+
+// Where the match start queues each player's fighter and portrait for the level
+// scene, on its front layer.
+struct Spot {
+    double x, y;
+};
+struct PlayerSpawn {
+    Spot fighter;
+    Spot portrait;  // in the HUD band at the top
+};
+// By player 1 and 2.
+constexpr PlayerSpawn kPlayerSpawns[2] = {{{70, 50}, {0, 0}}, {{500, 50}, {788, 0}}};
+// Fighter choice 2 starts further right than the others when player 2 plays it.
+constexpr Spot kPlayer2Choice2Spawn{725, 50};
+// When player 1 plays endless alone, this portrait (fighter choice 1's) stands in
+// player 2's portrait place.
+constexpr int kSoloPortrait = ids::type::kPortrait1;
+
+// Where `player` (1 or 2) starts with fighter choice `choice`.
+constexpr Spot fighterSpawn(int player, int choice) {
+    if (player == 2 && choice == 2) return kPlayer2Choice2Spawn;
+    return kPlayerSpawns[player == 2 ? 1 : 0].fighter;
+}
+constexpr Spot portraitSpot(int player) { return kPlayerSpawns[player == 2 ? 1 : 0].portrait; }
 
 // The three kinds of match that have a set of level scenes of their own; both
 // endless modes play the endless set.

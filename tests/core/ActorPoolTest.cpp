@@ -5,6 +5,7 @@
 #include "Fixture.h"
 
 #include <algorithm>
+#include "tests/TestNames.h"
 
 namespace tarvex::coretest {
 namespace {
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecycleCase{"by its first collision listener", RecycledBy::FirstCollisionListener,
                     {"mouse over", "collision 1"}},
         RecycleCase{"by its first per-step listener", RecycledBy::FirstUpdateListener,
-                    {"mouse over", "collision 1", "collision 2", "pair", "update 1"}}));
+                    {"mouse over", "collision 1", "collision 2", "pair", "update 1"}}),
+    testnames::ByName());
 
 class Pools : public CoreTest {
 protected:

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Fixture.h"
+#include "tests/TestNames.h"
 
 namespace tarvex {
 // How a failure shows a mouse-over state: by its number.
@@ -222,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {Do::MoveAwayHeld, MouseState::Exited},
                    {Do::MoveOver, MouseState::Entered},
                    {Do::Nothing, MouseState::Held},
-                   {Do::Release, MouseState::Released}}}));
+                   {Do::Release, MouseState::Released}}}),
+    testnames::ByName());
 
 class MouseTests : public CoreTest {};
 

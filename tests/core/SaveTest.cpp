@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/core/SaveRecord.h"
+#include "tests/TestNames.h"
 
 namespace tarvex::coretest {
 namespace {
@@ -143,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"bad number", "tarvex-record 1\nn Lives 2x\n"},
                       CorruptCase{"bad boolean", "tarvex-record 1\nb 1player yes\n"},
                       CorruptCase{"a kind we do not take", "tarvex-record 1\nt Name bob\n"},
-                      CorruptCase{"not a finite number", "tarvex-record 1\nn Lives nan\n"}));
+                      CorruptCase{"not a finite number", "tarvex-record 1\nn Lives nan\n"}),
+    testnames::ByName());
 
 // The record is written beside the old one and renamed over it, so a save that
 // cannot be finished leaves the old record as it was.
@@ -199,7 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"https://example.com/\nrm", false}, UrlCase{"https://example.com/\r", false},
                       UrlCase{"https://exa mple.com", false}, UrlCase{"https://example.com/a\tb", false},
                       UrlCase{"https://user@evil.example/", false},
-                      UrlCase{"https://example.com/" + std::string(3000, 'a'), false}));
+                      UrlCase{"https://example.com/" + std::string(3000, 'a'), false}),
+    // The addresses alone are not all distinct once cut to letters and digits.
+    [](const auto& info) {
+        return std::to_string(info.index) + "_" + testnames::testName(info.param.url.substr(0, 40)) +
+               (info.param.safe ? "_opens" : "_refused");
+    });
 
 class OpenUrl : public CoreTest {};
 

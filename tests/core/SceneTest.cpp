@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include "tests/TestNames.h"
 
 namespace tarvex::coretest {
 namespace {
@@ -143,7 +144,8 @@ TEST_P(ImmediateSwitch, LoadsAtTheEndOfTheCurrentStep) {
 INSTANTIATE_TEST_SUITE_P(Kinds, ImmediateSwitch,
                          ::testing::Values(ImmediateCase{"no transitions", std::nullopt, std::nullopt},
                                            ImmediateCase{"zero-length fades", 0.0, 0.0},
-                                           ImmediateCase{"no leave, zero-length enter", std::nullopt, 0.0}));
+                                           ImmediateCase{"no leave, zero-length enter", std::nullopt, 0.0}),
+                         testnames::ByName());
 
 TEST_F(Switches, TheOldSceneStepsThroughItsFadeOut) {
     const int asked = 3;

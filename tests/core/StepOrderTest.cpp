@@ -1,6 +1,10 @@
 // The order of one logic step, and the frame loop that runs the steps.
 
+#include <sstream>
+#include <string>
+
 #include "Fixture.h"
+#include "tests/TestNames.h"
 
 namespace tarvex::coretest {
 namespace {
@@ -174,7 +178,16 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<FrameCase>{{1000, 19}, {0, 0}, {1, 1}},
         std::vector<FrameCase>{{5, 0}, {5000, 20}, {0, 0}},
         // A clock that goes back runs nothing.
-        std::vector<FrameCase>{{-50, 0}, {11, 1}}));
+        std::vector<FrameCase>{{-50, 0}, {11, 1}}),
+    // Named after the frames' lengths: "frames_15p5_15p5_15p5_15p5_ms", "frames_minus50_11_ms".
+    [](const auto& info) {
+        std::ostringstream name;
+        name << "frames";
+        for (const FrameCase& f : info.param) name << "_" << f.elapsedMs;
+        std::string out;
+        for (char c : name.str()) out += c == '.' ? std::string("p") : c == '-' ? std::string("minus") : std::string(1, c);
+        return out + "_ms";
+    });
 
 }  // namespace
 }  // namespace tarvex::coretest

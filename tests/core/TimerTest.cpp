@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Fixture.h"
+#include "tests/TestNames.h"
 
 namespace tarvex::coretest {
 namespace {
@@ -73,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DelayCase{"scene", 10, 1}, DelayCase{"scene", 1, 1}, DelayCase{"actor", 250, 25},
                       DelayCase{"scene", 2000, 200},
                       // Made in the timer phase: not in that same phase, even when already due.
-                      DelayCase{"timer", 0, 1}, DelayCase{"timer", 10, 1}));
+                      DelayCase{"timer", 0, 1}, DelayCase{"timer", 10, 1}),
+    [](const auto& info) {
+        return testnames::testName(info.param.phase) + "_" + std::to_string(static_cast<int>(info.param.ms)) + "ms";
+    });
 
 TEST_F(Timers, TimersOfTheSceneStartRunFromItsFirstStep) {
     Steps ran;
@@ -190,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"dead", Fate::Dead, false, {}},
                       BoundCase{"periodic, alive", Fate::StaysAlive, true, {2, 4, 6, 8}},
                       BoundCase{"periodic, recycled", Fate::Recycled, true, {2}},
-                      BoundCase{"periodic, recycled, reused", Fate::RecycledAndReused, true, {2}}));
+                      BoundCase{"periodic, recycled, reused", Fate::RecycledAndReused, true, {2}}),
+    testnames::ByName());
 
 TEST_F(Timers, BoundTimerOfAnActorRecycledEarlierInTheTimerPhaseIsDropped) {
     Actor* box = Script::createRecycledActor(type(kBox), 0, 0, Script::FRONT);

@@ -4,6 +4,7 @@
 #include "Fixture.h"
 
 #include <limits>
+#include "tests/TestNames.h"
 
 namespace tarvex::coretest {
 namespace {
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"a tenth", Value(2.1), false, false, 2.1, "2.1"},
                       ValueCase{"text true", Value("true"), false, false, 0, "true"},
                       ValueCase{"text number", Value("5"), false, false, 0, "5"},
-                      ValueCase{"empty text", Value(""), false, false, 0, ""}));
+                      ValueCase{"empty text", Value(""), false, false, 0, ""}),
+    testnames::ByName());
 
 TEST(DynamicEquality, IsTyped) {
     EXPECT_EQ(Value(7), Value(7.0));

@@ -10,7 +10,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cmath>
@@ -33,15 +32,17 @@
 #include "engine/core/SaveRecord.h"
 #include "engine/core/Script.h"
 #include "engine/data/XmlGameData.h"
-#include "engine/physics/Box2DPhysics.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "launch/Game.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/registry/MyAssets.h"
+#include "scripts/setup/SetupTables.h"
 
 namespace tarvex::datacheck {
 namespace {
 
 namespace ids = ::scripts::ids;
+namespace setup = scripts::setup;
 
 // Script classes that the data names but that are not written yet. The engine
 // logs "Warning: no script class <name>" once per scene for each; those lines,
@@ -73,10 +74,7 @@ const std::set<std::string> kNotYetWritten = {
     "scripts.SceneEvents_31",
 };
 
-XmlGameData& gameData() {
-    static XmlGameData data(TARVEX_GAME_DATA_DIR);
-    return data;
-}
+XmlGameData& gameData() { return launch::gameDataIn(TARVEX_GAME_DATA_DIR); }
 
 // --- the scene table -------------------------------------------------------------------------
 
@@ -167,39 +165,34 @@ struct TempFolder {
     }
 };
 
-// The engine as the game puts it together, with the engine's log collected.
+// The game as the program puts it together, with the Box2D physics, the saved
+// record in a folder of its own and the engine's log collected.
 class SceneRun {
 public:
     SceneRun() : saves_(folder_.path) {
         Log::resetOnce();
         oldSink_ = Log::setSink([this](const std::string& line) { log.push_back(line); });
-        Input::reset();
-        scripts::MyAssets controls;  // its constructor defines the game's controls
-        (void)controls;
-        EngineDevices devices;
-        devices.images = platform_.images();
-        devices.audio = platform_.audio();
-        devices.saves = &saves_;
-        devices.physics = &physics_;
-        engine = std::make_unique<Engine>(gameData(), devices);
-        engine->seedRandom(7);
+        launch::GameOptions options;
+        options.physics = true;
+        options.saves = &saves_;
+        options.seed = 7;
+        game_ = std::make_unique<launch::Game>(gameData(), platform_, std::move(options));
+        engine = &game_->engine();
     }
     ~SceneRun() {
-        engine.reset();
+        engine = nullptr;
+        game_.reset();
         Input::reset();
         Log::setSink(oldSink_);
     }
 
     // What the menu and the selection screen set up for an arena: the mode, then
-    // the fighters and their portraits (alone in solo endless: player 1's fighter,
-    // and a `Portrait 1` on player 2's side).
+    // the fighters of choice 1 and their portraits (alone in solo endless: player
+    // 1's fighter, and the solo portrait on player 2's side).
     void setUpMatch(const SceneCase& c, bool solo) {
         Engine::setGameAttribute("1player", c.kind == Kind::Computer || solo);
         Engine::setGameAttribute("Versusmode", c.kind == Kind::Computer || c.kind == Kind::Versus);
-        std::vector<std::array<int, 3>> queue{{136, 70, 50}, {52, 0, 0}};
-        if (solo) queue.push_back({52, 788, 0});
-        else queue.insert(queue.end(), {{10, 500, 50}, {40, 788, 0}});
-        for (const auto& q : queue) engine->createActorInNextScene(engine->actorType(q[0]), q[1], q[2], Script::FRONT);
+        launch::queueMatch(*engine, solo ? launch::LineUp{1, 0, true} : launch::LineUp{1, 1});
     }
 
     void key(const std::string& control, bool down) {
@@ -212,14 +205,14 @@ public:
         platform_.drawFrame(*engine);
     }
 
-    std::unique_ptr<Engine> engine;
+    Engine* engine = nullptr;
     std::vector<std::string> log;
 
 private:
     TempFolder folder_;
     FileSaveStore saves_;
     HeadlessPlatform platform_;
-    Box2DPhysicsFactory physics_;
+    std::unique_ptr<launch::Game> game_;
     Log::Sink oldSink_;
 };
 
@@ -473,7 +466,9 @@ struct Spot {
 std::set<Spot> requiredSpots(const SceneCase& c) {
     std::set<Spot> out;
     if (!isArena(c)) return out;
-    for (auto [x, y] : {std::pair{70, 50}, {500, 50}, {725, 50}}) out.insert({"fighter", x, y});  // fighter spawns
+    // Where the match start puts the fighters.
+    for (const auto& at : {setup::fighterSpawn(1, 1), setup::fighterSpawn(2, 1), setup::fighterSpawn(2, 2)})
+        out.insert({"fighter", static_cast<int>(at.x), static_cast<int>(at.y)});
     for (auto [x, y] : {std::pair{160, 330}, {320, 75}, {400, 75}, {750, 75}, {630, 330}})
         out.insert({"fighter", x, y});  // respawn spots, the same on every level
     for (int x : {210, 350, 465, 605}) out.insert({"health box", x, 50});

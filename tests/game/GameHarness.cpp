@@ -5,9 +5,6 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/data/XmlGameData.h"
-#include "engine/physics/Box2DPhysics.h"
-#include "scripts/registry/MyAssets.h"
 
 namespace tarvex::test {
 
@@ -28,75 +25,44 @@ public:
     }
 };
 
+constexpr const char* kProbeClass = "test.MessageProbe";
+
 const bool kProbeRegistered = [] {
-    ScriptRegistry::add("test.MessageProbe", [](Actor* a) { return std::make_shared<MessageProbe>(a); });
+    ScriptRegistry::add(kProbeClass, [](Actor* a) { return std::make_shared<MessageProbe>(a); });
     return true;
 }();
 
-// The game data as read from assets/data, with the message probe put first on
-// every fighter type.
-class ProbedGameData : public GameDataSource {
-public:
-    explicit ProbedGameData(const std::string& folder) : real_(folder), game_(real_.game()) {
-        for (auto& [id, type] : game_.actorTypes) {
-            if (type.groupId != 4 && type.groupId != 5) continue;
-            BehaviourDef probe;
-            probe.name = "MessageProbe";
-            probe.className = "test.MessageProbe";
-            type.behaviours.insert(type.behaviours.begin(), probe);
-        }
-    }
-    const GameDef& game() const override { return game_; }
-    std::shared_ptr<const SceneDef> loadScene(int id) override { return real_.loadScene(id); }
-
-private:
-    XmlGameData real_;
-    GameDef game_;
-};
-
-// Read once per test program: the data does not change while the tests run.
-ProbedGameData& gameData() {
-    static ProbedGameData data(TARVEX_GAME_DATA_DIR);
-    return data;
-}
-
 }  // namespace
 
-GameHarness::GameHarness(std::uint32_t seed) {
+GameHarness::GameHarness(std::uint32_t seed) : GameHarness(Setup{seed}) {}
+
+GameHarness::GameHarness(const Setup& setup) {
     (void)kProbeRegistered;
     log_.clear();
     Log::setSink([this](const std::string& line) { log_.push_back(line); });
     messageLog().clear();
-    Input::reset();
-    scripts::MyAssets controls;  // its constructor defines the game's controls
-    (void)controls;
+    if (!setup.saveFolder.empty()) store_ = std::make_unique<FileSaveStore>(setup.saveFolder);
 
-    physics_ = std::make_unique<Box2DPhysicsFactory>();
-    EngineDevices devices;
-    devices.images = platform_.images();
-    devices.audio = platform_.audio();
-    devices.physics = physics_.get();
-    engine_ = std::make_unique<Engine>(gameData(), devices);
-    engine_->seedRandom(seed);
+    launch::GameOptions options;
+    options.physics = setup.physics;
+    options.saves = store_.get();
+    options.seed = setup.seed;
+    options.fighterProbe = kProbeClass;
+    game_ = std::make_unique<launch::Game>(launch::gameDataIn(TARVEX_GAME_DATA_DIR), platform_, std::move(options));
+    engine_ = &game_->engine();
 }
 
 GameHarness::~GameHarness() {
-    engine_.reset();
+    engine_ = nullptr;
+    game_.reset();
     if (std::getenv("TARVEX_TEST_LOG"))  // to see what the engine said during a test
         for (const auto& line : log_) std::fprintf(stderr, "log: %s\n", line.c_str());
     Input::reset();
     Log::setSink({});
 }
 
-void GameHarness::startMatch(int sceneId, int p1Fighter, int p2Fighter, int p1Portrait, int p2Portrait) {
-    if (p1Fighter) {
-        Script::createActorInNextScene(engine_->actorType(p1Fighter), 70, 50, Script::FRONT);
-        Script::createActorInNextScene(engine_->actorType(p1Portrait), 0, 0, Script::FRONT);
-    }
-    if (p2Fighter) {
-        Script::createActorInNextScene(engine_->actorType(p2Fighter), 500, 50, Script::FRONT);
-        Script::createActorInNextScene(engine_->actorType(p2Portrait), 788, 0, Script::FRONT);
-    }
+void GameHarness::startMatch(int sceneId, int p1Choice, int p2Choice) {
+    launch::queueMatch(*engine_, {p1Choice, p2Choice});
     startScene(sceneId);
 }
 

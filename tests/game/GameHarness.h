@@ -1,10 +1,10 @@
 #pragma once
-// GameHarness: the real game, headless, for game tests. It builds an engine from
-// the game data under assets/data with the Box2D physics, the headless devices,
-// the game's control definitions and a fixed random seed; it queues the two
-// fighters and their portraits where the match start puts them and starts a
-// level scene; it presses controls through the same input path as a player and
-// advances the game one 10 ms step at a time.
+// GameHarness: the real game, headless, for game tests. It puts the game together
+// as the program does (launch/Game.h) on the game data under assets/data with the
+// headless devices, by default with the Box2D physics, a fixed random seed and no
+// saved record; it queues the two fighters and their portraits where the match
+// start puts them and starts a level scene; it presses controls through the same
+// input path as a player and advances the game one 10 ms step at a time.
 //
 // Two things are watched for the tests on top of the game itself:
 // - every actor that exists at the end of a step is logged once per life, with
@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -26,8 +27,10 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/SaveRecord.h"
 #include "engine/core/Script.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "launch/Game.h"
 
 namespace tarvex {
 // How test failures print a value.
@@ -65,16 +68,22 @@ struct Message {
 
 class GameHarness {
 public:
+    // What the game is built with besides the data and the headless devices.
+    struct Setup {
+        std::optional<std::uint32_t> seed = 20240229;  // nothing: the engine's own seed
+        bool physics = true;
+        std::string saveFolder{};  // where the saved record is kept; empty: none is kept
+    };
     explicit GameHarness(std::uint32_t seed = 20240229);
+    explicit GameHarness(const Setup& setup);
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    // Queues the fighters and portraits as the match start does (player 1 at
-    // (70, 50), portrait (0, 0); player 2 at (500, 50), portrait (788, 0); front
-    // layer) and starts `sceneId`. A fighter type of 0 leaves that player out.
-    void startMatch(int sceneId, int p1Fighter = ids::kFighter1P1, int p2Fighter = ids::kFighter1P2,
-                    int p1Portrait = ids::kPortrait1, int p2Portrait = ids::kPortrait1);
+    // Queues the fighters of fighter choices `p1Choice` and `p2Choice` (1 to 10)
+    // and their portraits where the match start puts them, and starts `sceneId`. A
+    // choice of 0 leaves that player out.
+    void startMatch(int sceneId, int p1Choice = 1, int p2Choice = 1);
     // Starts a scene with whatever is queued.
     void startScene(int sceneId);
 
@@ -91,6 +100,8 @@ public:
     // --- the game --------------------------------------------------------------------------
     Engine& engine() const { return *engine_; }
     HeadlessPlatform& platform() { return platform_; }
+    // The saved record's store, or nothing when the setup gave no folder.
+    FileSaveStore* saveStore() const { return store_.get(); }
     // The first live member of group 4 (player 1) or 5 (player 2), or nothing.
     Actor* fighter(int player) const;
     Actor* gun(int player) const;
@@ -120,8 +131,9 @@ private:
     void recordNewActors();
 
     HeadlessPlatform platform_;
-    std::unique_ptr<PhysicsFactory> physics_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<FileSaveStore> store_;
+    std::unique_ptr<launch::Game> game_;
+    Engine* engine_ = nullptr;
     std::vector<Created> created_;
     std::set<std::pair<const Actor*, unsigned>> seen_;
     const SceneDef* seenScene_ = nullptr;

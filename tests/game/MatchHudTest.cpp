@@ -37,7 +37,7 @@ TEST_P(MatchStart, SeedsTheMatchAndLoopsItsMusic) {
     // A sound left over from before.
     game.engine().playSound(Script::getSound(sound::kWeapon0), channel::kPlayer1Shots, true);
 
-    game.startMatch(c.scene, type::kFighter1P1, c.secondFighter ? type::kFighter1P2 : 0);
+    game.startMatch(c.scene, 1, c.secondFighter ? 1 : 0);
 
     const std::pair<const char*, double> seeded[] = {{"Player1Score", 0}, {"Player2Score", 0}, {"Ammo", 30},
                                                      {"Ammo2", 30},       {"GAmmo", 3},        {"GAmmo2", 3},

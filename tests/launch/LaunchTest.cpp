@@ -17,14 +17,14 @@
 #include "engine/core/Input.h"
 #include "engine/core/SaveRecord.h"
 #include "engine/data/XmlGameData.h"
-#include "engine/display/Assets.h"
-#include "engine/display/Data.h"
-#include "engine/display/Lib.h"
-#include "engine/display/Reflect.h"
-#include "engine/display/Universal.h"
+#include "engine/startup/Assets.h"
+#include "engine/startup/Data.h"
+#include "engine/startup/Lib.h"
+#include "engine/startup/Reflect.h"
 #include "launch/ApplicationMain.h"
 #include "launch/HeadlessRun.h"
 #include "launch/ProgramFolder.h"
+#include "launch/Universal.h"
 
 namespace tarvex::test {
 namespace {
@@ -250,7 +250,7 @@ TEST(StartSequence, HeadlessFromAnotherFolderUpToTheSplashScene) {
 
     Universal::Setup setup;
     setup.openData = [] { return std::make_unique<XmlGameData>("assets/data"); };
-    setup.saves = &store;
+    setup.game.saves = &store;
     Universal::configure(std::move(setup));
     WatchedRun platform(5);
     Lib::usePlatform(platform);

@@ -15,9 +15,9 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Script.h"
-#include "engine/display/Assets.h"
-#include "engine/display/Data.h"
-#include "engine/display/Reflect.h"
+#include "engine/startup/Assets.h"
+#include "engine/startup/Data.h"
+#include "engine/startup/Reflect.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "scripts/registry/MyAssets.h"
 

@@ -228,7 +228,7 @@ class GunP2 : public ::testing::TestWithParam<GunCase> {};
 TEST_P(GunP2, IsHiddenOnlyInSoloEndless) {
     GameHarness game;
     setMode(GetParam().mode);
-    game.startMatch(scene::kLevel1Endless, type::kFighter1P1, 0);
+    game.startMatch(scene::kLevel1Endless, 1, 0);
     Actor* gun = only(game, type::kGunP2);
     ASSERT_NE(gun, nullptr);
     game.step(10);

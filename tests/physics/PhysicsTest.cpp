@@ -282,6 +282,8 @@ struct WallCase {
     bool fromLeft;
 };
 
+void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
+
 class WallTest : public PhysicsTest, public ::testing::WithParamInterface<WallCase> {};
 
 TEST_P(WallTest, WalkerStopsAtTheWallWithExactlyZeroSpeed) {
@@ -326,6 +328,8 @@ struct RestCase {
     const char* animation;
     double y;  // where the frame's top-left rests
 };
+
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.animation; }
 
 class RestTest : public PhysicsTest, public ::testing::WithParamInterface<RestCase> {};
 
@@ -467,6 +471,8 @@ struct PairCase {
     bool crateIsThis;
 };
 
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
 class PairListenerTest : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
 
 TEST_P(PairListenerTest, RunsOncePerStepAndPairInTheFirstGroupsTurn) {
@@ -543,6 +549,8 @@ struct ShapeOffCase {
     bool plankSwitches;  // else the crate itself switches
 };
 
+void PrintTo(const ShapeOffCase& c, std::ostream* os) { *os << c.name; }
+
 class ShapeOffTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeOffCase> {};
 
 TEST_P(ShapeOffTest, AnimationWithoutAShapeLetsTheBodyFallThrough) {
@@ -585,6 +593,8 @@ struct MotionCase {
     double vx, vy;  // after the steps
     double dx, dy;  // pixels moved
 };
+
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
 
 class MotionTest : public PhysicsTest, public ::testing::WithParamInterface<MotionCase> {};
 
@@ -666,6 +676,8 @@ struct TunnelCase {
     const char* name;
     bool continuous;
 };
+
+void PrintTo(const TunnelCase& c, std::ostream* os) { *os << c.name; }
 
 class TunnelTest : public PhysicsTest, public ::testing::WithParamInterface<TunnelCase> {};
 

@@ -40,6 +40,8 @@ struct MergeCase {
     size_t boxes;
 };
 
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<std::string> arena() {
     std::vector<std::string> rows(18, "#" + std::string(24, '.') + "#");
     rows.front() = rows.back() = std::string(26, '#');

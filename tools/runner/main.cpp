@@ -1,11 +1,13 @@
 // tarvex-runner: runs the real game data without a window from a chosen scene,
 // feeds control presses, pad buttons and mouse clicks at given steps, and writes
 // PNG pictures of given steps. A tool for tests and for looking at the game; the
-// game itself has no command line.
+// game itself has no command line. It works in the folder holding assets/; the
+// paths given on its command line are taken from the folder it is started in.
 //
-// The engine is put together as the game does it: the game data from
-// assets/data, the game's scripts from their registry, Box2D physics, the SDL
-// back end (here its software renderer drawing into memory, without sound).
+// The game is put together by the program's own assembly (launch/Game.h): the
+// game data from assets/data, the game's scripts from their registry, Box2D
+// physics, the SDL back end (here its software renderer drawing into memory,
+// without sound).
 
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,14 +29,7 @@
 #include "engine/core/SaveRecord.h"
 #include "engine/data/XmlGameData.h"
 #include "engine/platform/sdl/SdlPlatform.h"
-
-#if defined(TARVEX_RUNNER_PHYSICS)
-#include "engine/physics/Box2DPhysics.h"
-#endif
-#if defined(TARVEX_RUNNER_SCRIPTS) && __has_include("scripts/registry/MyAssets.h")
-#include "scripts/registry/MyAssets.h"
-#define TARVEX_RUNNER_CONTROLS 1
-#endif
+#include "launch/Game.h"
 
 namespace {
 
@@ -44,10 +40,13 @@ const char* kUsage =
     "  --scene N                 the scene to start (its id in the game data)\n"
     "  --steps N                 logic steps of 10 ms to run (default 100)\n"
     "  --root DIR                the folder holding assets/ (default: the build tree)\n"
-    "  --data DIR                the game data folder (default: DIR/assets/data)\n"
+    "  --data DIR                the game data folder (default: the root's assets/data)\n"
     "  --seed N                  seed of the game's random numbers (default 1)\n"
     "  --attr NAME VALUE         sets a game attribute before the start (number, true/false or text)\n"
     "  --queue TYPE X Y          an actor of type TYPE created at X,Y when the scene starts\n"
+    "  --fighters P1 P2          the fighters of fighter choices P1 and P2 (1-10) and their\n"
+    "                            portraits, where the match start puts them; P2 0: player 1\n"
+    "                            alone, with the solo portrait in player 2's place\n"
     "  --press STEP CONTROL      the control's key goes down in step STEP\n"
     "  --release STEP CONTROL    the control's key goes up in step STEP\n"
     "  --key STEP CODE           the key with the game's key code CODE goes down in step STEP\n"
@@ -59,7 +58,8 @@ const char* kUsage =
     "                            step STEP+1 and up in step STEP+2\n"
     "  --shot STEP FILE.png      writes the picture drawn after step STEP (0: before the first step)\n"
     "  --draw-every N            draws a frame after every N steps (default 1; 0: only for shots)\n"
-    "  --save-dir DIR            where saved records go (default: a fresh temporary folder)\n";
+    "  --save-dir DIR            where saved records go (default: a fresh temporary folder)\n"
+    "Relative paths are taken from the folder the runner is started in.\n";
 
 struct InputEvent {
     enum class Kind { KeyDown, KeyUp, PadDown, PadUp, Move, MouseDown, MouseUp };
@@ -82,9 +82,18 @@ struct Options {
         double x, y;
     };
     std::vector<Queued> queued;
+    std::optional<launch::LineUp> fighters;
     std::multimap<long, InputEvent> inputs;
     std::multimap<long, std::string> shots;
 };
+
+// A path of the command line as the folder the runner was started in sees it,
+// since the run itself works in the root folder.
+std::string fromStartFolder(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
 
 [[noreturn]] void usage(const std::string& problem) {
     std::fprintf(stderr, "tarvex-runner: %s\n%s", problem.c_str(), kUsage);
@@ -136,11 +145,11 @@ Options parse(int argc, char** argv) {
         } else if (opt == "--root") {
             o.root = next(opt);
         } else if (opt == "--data") {
-            o.data = next(opt);
+            o.data = fromStartFolder(next(opt));
         } else if (opt == "--seed") {
             o.seed = static_cast<std::uint32_t>(number(next(opt), "--seed"));
         } else if (opt == "--save-dir") {
-            o.saveDir = next(opt);
+            o.saveDir = fromStartFolder(next(opt));
         } else if (opt == "--draw-every") {
             o.drawEvery = static_cast<int>(number(next(opt), "--draw-every"));
         } else if (opt == "--attr") {
@@ -150,6 +159,11 @@ Options parse(int argc, char** argv) {
             int type = static_cast<int>(number(next(opt), "an actor type"));
             double x = real(next(opt), "x");
             o.queued.push_back({type, x, real(next(opt), "y")});
+        } else if (opt == "--fighters") {
+            int p1 = static_cast<int>(number(next(opt), "a fighter choice"));
+            int p2 = static_cast<int>(number(next(opt), "a fighter choice"));
+            if (p1 < 1 || p1 > 10 || p2 < 0 || p2 > 10) usage("fighter choices are 1 to 10 (0 for player 2: alone)");
+            o.fighters = launch::LineUp{p1, p2, p2 == 0};
         } else if (opt == "--press" || opt == "--release") {
             long s = step(opt);
             InputEvent e(opt == "--press" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
@@ -178,7 +192,7 @@ Options parse(int argc, char** argv) {
             }
         } else if (opt == "--shot") {
             long s = step(opt);
-            o.shots.emplace(s, next(opt));
+            o.shots.emplace(s, fromStartFolder(next(opt)));
         } else {
             usage("unknown option '" + opt + "'");
         }
@@ -205,15 +219,7 @@ void feed(const InputEvent& e) {
     auto keyOf = [](const InputEvent& ev) {
         if (ev.control.empty()) return ev.a;
         auto keys = Input::keysOf(ev.control);
-        if (keys.empty()) {
-#if defined(TARVEX_RUNNER_CONTROLS)
-            throw std::runtime_error("the game has no control named '" + ev.control + "'");
-#else
-            throw std::runtime_error("no control named '" + ev.control +
-                                     "' (this runner was built without the game's scripts, which define the "
-                                     "controls; use --key with a key code)");
-#endif
-        }
+        if (keys.empty()) throw std::runtime_error("the game has no control named '" + ev.control + "'");
         return keys.front();
     };
     switch (e.kind) {
@@ -272,12 +278,6 @@ int run(const Options& o) {
         return 1;
     }
 
-    Input::reset();
-#if defined(TARVEX_RUNNER_CONTROLS)
-    scripts::MyAssets controls;  // its constructor defines the game's controls, as at the game's start
-    (void)controls;
-#endif
-
     SdlPlatform platform(SdlPlatform::Options{/*offscreen=*/true, /*audio=*/false});
     WindowRequest window;
     window.width = data->game().width;
@@ -286,20 +286,21 @@ int run(const Options& o) {
     if (!platform.createWindow(window)) return 1;
 
     FileSaveStore saves(saveDir);
-#if defined(TARVEX_RUNNER_PHYSICS)
-    Box2DPhysicsFactory physics;
-#endif
-    EngineDevices devices;
-    devices.images = platform.images();
-    devices.audio = platform.audio();
-    devices.saves = &saves;
-#if defined(TARVEX_RUNNER_PHYSICS)
-    devices.physics = &physics;
-#endif
-    devices.openUrl = [](const std::string& url) { std::printf("web page asked for: %s\n", url.c_str()); };
-    devices.beforeSceneChange = [&platform] { platform.snapshotScene(); };
-    Engine engine(*data, devices);
-    engine.seedRandom(o.seed);
+    launch::GameOptions options;
+    options.physics = true;
+    options.saves = &saves;
+    options.seed = o.seed;
+    options.openPage = [](const std::string& url) { std::printf("web page asked for: %s\n", url.c_str()); };
+    // The window stays for the pictures still to be written; the run ends after the step.
+    options.onExit = [] {};
+    std::unique_ptr<launch::Game> game;
+    try {
+        game = std::make_unique<launch::Game>(*data, platform, std::move(options));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tarvex-runner: %s\n", e.what());
+        return 1;
+    }
+    Engine& engine = game->engine();
 
     auto shoot = [&](long stepNo) -> bool {
         auto [from, to] = o.shots.equal_range(stepNo);
@@ -323,6 +324,7 @@ int run(const Options& o) {
             if (!type) throw std::runtime_error("the game data has no actor type " + std::to_string(q.type));
             engine.createActorInNextScene(type, q.x, q.y, Script::FRONT);
         }
+        if (o.fighters) launch::queueMatch(engine, *o.fighters);
         engine.start(o.scene);
         started = true;
         platform.drawFrame(engine);

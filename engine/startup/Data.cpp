@@ -1,16 +1,14 @@
-#include "engine/display/Data.h"
+#include "engine/startup/Data.h"
 
 #include <set>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
-#include "engine/display/Assets.h"
+#include "engine/startup/Assets.h"
 
 namespace tarvex {
 
 namespace {
-constexpr const char* kRegistryClass = "scripts.MyAssets";
-
 struct DataState {
     std::unique_ptr<Data> instance;
     Data::Opener open;

@@ -1,5 +1,5 @@
 #pragma once
-// Assets: the display layer's asset library. It knows the assets that the asset
+// Assets: the start-up layer's asset library. It knows the assets that the asset
 // list "manifest" (in the working directory, that is beside the program) names,
 // one path per line relative to the program's folder. A path that the list does
 // not name, or whose file is gone or unreadable, is a missing asset: the library

@@ -1,4 +1,4 @@
-#include "engine/display/Assets.h"
+#include "engine/startup/Assets.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
-#include "engine/display/Lib.h"
+#include "engine/startup/Lib.h"
 
 namespace tarvex {
 

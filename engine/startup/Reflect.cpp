@@ -1,4 +1,4 @@
-#include "engine/display/Reflect.h"
+#include "engine/startup/Reflect.h"
 
 #include <map>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 #pragma once
-// Lib: the display layer's front door. It holds the program's package identity,
+// Lib: the start-up layer's front door. It holds the program's package identity,
 // opens the game window through the program's Platform, calls the program's
 // on-loaded operation once the window and its stage exist, and then runs the
 // window loop until the window closes or the game exits:
@@ -8,8 +8,8 @@
 //               platform.drawFrame(engine), platform.waitForNextFrame(frame rate)
 //
 // The engine it drives is the running one (Engine::engine), which the on-loaded
-// operation starts through Universal::main. When the loop ends the engine is
-// shut down and create returns.
+// operation starts. When the loop ends the window is closed and create returns;
+// ending the engine is the caller's.
 
 #include <cstdint>
 #include <functional>
@@ -87,7 +87,7 @@ public:
     // Opens the window (a std::runtime_error when it cannot be opened), calls
     // `onLoaded` once, runs the window loop and returns when the loop has ended.
     // `colour` is the window's background; `icon` and `stageClass` may be nothing
-    // (no icon, the display layer's own stage).
+    // (no icon, the start-up layer's own stage).
     static void create(const std::function<void()>& onLoaded, int width, int height, double frameRate,
                        std::optional<std::uint32_t> colour, unsigned flags, const std::string& title,
                        const std::shared_ptr<BitmapData>& icon, const char* stageClass);

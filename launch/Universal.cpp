@@ -1,4 +1,4 @@
-#include "engine/display/Universal.h"
+#include "launch/Universal.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SaveRecord.h"
-#include "engine/display/Lib.h"
-#include "engine/display/Reflect.h"
+#include "engine/startup/Lib.h"
+#include "engine/startup/Reflect.h"
 
 namespace tarvex {
 
@@ -19,12 +19,10 @@ bool Universal::pixelSnap = false;
 bool Universal::fullScreen = false;
 
 namespace {
-constexpr const char* kRegistryClass = "scripts.MyAssets";
-
 struct Root {
     Universal::Setup setup;
     std::unique_ptr<FileSaveStore> ownSaves;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<launch::Game> game;
 };
 
 // Never destroyed at exit: the engine is ended by shutdown, while everything it
@@ -61,8 +59,10 @@ Universal::Layout Universal::chooseLayout(bool fullScreen, int screenWidth, int 
 void Universal::main() {
     (void)kRegistered;
     shutdown();
-    const ClassInfo* cfg = Reflect::resolveClass(kRegistryClass);
-    if (!cfg) throw std::runtime_error(std::string("The game registry ") + kRegistryClass + " is not part of the program.");
+    const ClassInfo* cfg = Reflect::resolveClass(Data::kRegistryClass);
+    if (!cfg)
+        throw std::runtime_error(std::string("The game registry ") + Data::kRegistryClass +
+                                 " is not part of the program.");
     Platform& platform = Lib::platform();
 
     // --- the screen set-up -----------------------------------------------------------------
@@ -99,38 +99,32 @@ void Universal::main() {
     // --- the data, then the engine ----------------------------------------------------------
     Data& data = Data::get();
     Root& r = root();
-    EngineDevices devices;
-    devices.images = platform.images();
-    devices.audio = platform.audio();
-    if (r.setup.saves) {
-        devices.saves = r.setup.saves;
-    } else {
+    launch::GameOptions options = r.setup.game;
+    if (!options.saves) {
         if (!r.ownSaves) r.ownSaves = std::make_unique<FileSaveStore>();
-        devices.saves = r.ownSaves.get();
+        options.saves = r.ownSaves.get();
     }
-    devices.physics = Engine::NO_PHYSICS ? nullptr : r.setup.physics;
-    devices.openUrl = [&platform](const std::string& url) { platform.openWebPage(url); };
-    devices.exitGame = [&platform] { platform.closeWindow(); };
-    devices.beforeSceneChange = [&platform] { platform.snapshotScene(); };
-    r.engine = std::make_unique<Engine>(data.gameData(), std::move(devices));
+    // With NO_PHYSICS the engine makes no world, whatever the options say.
+    r.game = std::make_unique<launch::Game>(data.gameData(), platform, std::move(options));
+    Engine& engine = r.game->engine();
     // The engine's scene descriptors come from the game data's own list.
     data.dropScenesXML();
-    r.engine->resourceAssets = std::move(data.resourceAssets);
+    engine.resourceAssets = std::move(data.resourceAssets);
     data.resourceAssets.clear();
     const GameDef& game = data.gameData().game();
     if (game.width != stageWidth || game.height != stageHeight)
         Log::warn("The game data's screen is " + std::to_string(game.width) + " x " + std::to_string(game.height) +
                   ", the stage " + std::to_string(stageWidth) + " x " + std::to_string(stageHeight));
 
-    r.engine->start(cfg->staticVar<std::int32_t>("initSceneID"));
+    engine.start(cfg->staticVar<std::int32_t>("initSceneID"));
 }
 
 void Universal::shutdown() {
     Root& r = root();
-    r.engine.reset();
+    r.game.reset();
     Data::release();
 }
 
-Engine* Universal::engine() { return root().engine.get(); }
+Engine* Universal::engine() { return root().game ? &root().game->engine() : nullptr; }
 
 }  // namespace tarvex

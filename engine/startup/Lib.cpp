@@ -1,9 +1,8 @@
-#include "engine/display/Lib.h"
+#include "engine/startup/Lib.h"
 
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
-#include "engine/display/Universal.h"
 
 namespace tarvex {
 
@@ -21,17 +20,12 @@ LibState& state() {
     static LibState s;
     return s;
 }
-
-// Shuts the engine down when the window loop is left, however it is left.
-struct EngineShutdown {
-    ~EngineShutdown() { Universal::shutdown(); }
-};
 }  // namespace
 
 void Lib::usePlatform(Platform& platform) { state().platform = &platform; }
 
 Platform& Lib::platform() {
-    if (!state().platform) throw std::logic_error("the display layer has no platform");
+    if (!state().platform) throw std::logic_error("the start-up layer has no platform");
     return *state().platform;
 }
 
@@ -52,7 +46,7 @@ void Lib::create(const std::function<void()>& onLoaded, int width, int height, d
                  std::optional<std::uint32_t> colour, unsigned flags, const std::string& title,
                  const std::shared_ptr<BitmapData>& icon, const char* stageClass) {
     (void)icon;        // the window keeps the system's icon
-    (void)stageClass;  // the stage is always the display layer's own
+    (void)stageClass;  // the stage is always the start-up layer's own
     Platform& p = platform();
     LibState& s = state();
     s.frames = 0;
@@ -64,7 +58,6 @@ void Lib::create(const std::function<void()>& onLoaded, int width, int height, d
     s.window.flags = flags;
     s.window.title = title;
 
-    EngineShutdown shutdown;
     if (!p.createWindow(s.window)) throw std::runtime_error("The game window could not be opened.");
     current = MovieClip{};
     if (onLoaded) onLoaded();

@@ -2,9 +2,10 @@
 // Universal: the engine root. Universal::main reads the game registry's
 // configuration values (the static variables of "scripts.MyAssets", reached
 // through its class description as compiled code reaches statics), lays out the
-// screen, loads the game data through Data::get, builds the engine with its
-// devices and starts the first scene, then returns. From then on the engine runs
-// in the window loop of Lib::create, which ends it with Universal::shutdown.
+// screen, loads the game data through Data::get, puts the game together on it
+// (launch/Game.h) and starts the first scene, then returns. From then on the
+// engine runs in the window loop of Lib::create; the launch ends it with
+// Universal::shutdown when the loop is over.
 //
 // The screen set-up, with the registry's values:
 // - full screen when startInFullScreen; the platform stretches the picture over
@@ -22,8 +23,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Devices.h"
-#include "engine/display/Data.h"
+#include "engine/startup/Data.h"
+#include "launch/Game.h"
 
 namespace tarvex {
 
@@ -33,9 +34,8 @@ class Universal {
 public:
     // What the program gives the engine besides the platform's devices.
     struct Setup {
-        Data::Opener openData;              // the game data reader
-        PhysicsFactory* physics = nullptr;  // nothing: actors move without physics
-        SaveStore* saves = nullptr;         // nothing: records in the user's data folder
+        Data::Opener openData;     // the game data reader
+        launch::GameOptions game;  // its saves nothing: records in the user's data folder
     };
     static void configure(Setup setup);
 

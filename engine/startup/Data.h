@@ -18,13 +18,16 @@
 
 #include "engine/core/GameData.h"
 #include "engine/core/Types.h"
-#include "engine/display/AssetLoader.h"
-#include "engine/display/Reflect.h"
+#include "engine/startup/AssetLoader.h"
+#include "engine/startup/Reflect.h"
 
 namespace tarvex {
 
 class Data {
 public:
+    // The class name of the game registry.
+    static constexpr const char* kRegistryClass = "scripts.MyAssets";
+
     // Opens the game data; it throws with a message naming the file when the data is bad.
     using Opener = std::function<std::unique_ptr<GameDataSource>()>;
     static void useDataSource(Opener open);
