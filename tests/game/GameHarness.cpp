@@ -103,7 +103,7 @@ Actor* GameHarness::fighter(int player) const {
 }
 
 Actor* GameHarness::gun(int player) const {
-    auto guns = live(player == 1 ? 20 : 22);
+    auto guns = live(player == 1 ? type::kGunP1 : type::kGunP2);
     return guns.empty() ? nullptr : guns.back();
 }
 

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameIds.h"
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -38,18 +39,6 @@ inline void PrintTo(const Value& v, std::ostream* os) { *os << v.toString(); }
 }  // namespace tarvex
 
 namespace tarvex::test {
-
-// Scenes and actor types the tests name.
-namespace ids {
-constexpr int kMenu = 8;
-constexpr int kLevel1Single = 0;
-constexpr int kLevel6 = 7;
-constexpr int kLevel1Endless = 23;
-constexpr int kLevel1Multiplayer = 24;
-constexpr int kFighter1P1 = 136;
-constexpr int kFighter1P2 = 10;
-constexpr int kPortrait1 = 52;
-}  // namespace ids
 
 struct Created {
     Actor* actor = nullptr;  // valid while the scene it was seen in runs
