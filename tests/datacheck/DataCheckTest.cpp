@@ -52,12 +52,8 @@ namespace setup = scripts::setup;
 const std::set<std::string> kNotYetWritten = {
     "scripts.ActorEvents_195",
     "scripts.ActorEvents_197",
-    "scripts.Design_159_159_changekeys",
     "scripts.Design_182_182_monsterhit",
     "scripts.Design_183_183_explosiondetection",
-    "scripts.Design_185_185_gamepadcontrols",
-    "scripts.Design_47_47_WrapAroundScreen",
-    "scripts.Design_56_56_throughplt",
     "scripts.Design_68_68_HealthSpawn",
     "scripts.Design_94_94_AI",
     "scripts.SceneEvents_16",
