@@ -54,7 +54,6 @@ const std::set<std::string> kNotYetWritten = {
     "scripts.ActorEvents_197",
     "scripts.Design_182_182_monsterhit",
     "scripts.Design_183_183_explosiondetection",
-    "scripts.Design_68_68_HealthSpawn",
     "scripts.Design_94_94_AI",
     "scripts.SceneEvents_16",
     "scripts.SceneEvents_17",

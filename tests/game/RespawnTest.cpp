@@ -78,9 +78,12 @@ TEST_P(SpotByPlace, ComesBackAtASpotOfTheFarSideAtTheNextStep) {
 // Centres: x + 16, y + 20, rounded to the nearest whole pixel.
 INSTANTIATE_TEST_SUITE_P(
     DeathPlaces, SpotByPlace,
-    ::testing::Values(PlaceCase{"P2_high_left", 2, 100, 100, {4, 5}}, PlaceCase{"P2_high_right", 2, 600, 100, {1, 2}},
-                      PlaceCase{"P2_low_left", 2, 100, 400, {2, 3, 4}}, PlaceCase{"P2_low_right", 2, 600, 400, {2, 3, 4}},
-                      PlaceCase{"P1_high_left", 1, 100, 100, {4, 5}}, PlaceCase{"P1_high_right", 1, 600, 100, {1, 2}},
+    ::testing::Values(PlaceCase{"P2_high_left", 2, 100, 100, {4, 5}},
+                      PlaceCase{"P2_high_right", 2, 600, 100, {1, 2}},
+                      PlaceCase{"P2_low_left", 2, 100, 400, {2, 3, 4}},
+                      PlaceCase{"P2_low_right", 2, 600, 400, {2, 3, 4}},
+                      PlaceCase{"P1_high_left", 1, 100, 100, {4, 5}},
+                      PlaceCase{"P1_high_right", 1, 600, 100, {1, 2}},
                       PlaceCase{"P1_low", 1, 300, 400, {2, 3, 4}},
                       PlaceCase{"centre_y_350_is_low", 2, 100, 330, {2, 3, 4}},
                       PlaceCase{"centre_y_349_centre_x_416_is_right", 2, 400, 329, {1, 2}},
