@@ -12,6 +12,14 @@
 
 namespace tarvex {
 
+// Limits every reader of the game data keeps, far beyond what the game itself
+// uses, so that broken or hostile data is refused with a message instead of
+// overflowing the stack or handing the physics numbers it cannot hold.
+struct DataLimits {
+    // Lists inside lists, the outermost counting 1.
+    static constexpr int kMaxListDepth = 64;
+};
+
 // A value written in the data: an attribute value of a behaviour or a game attribute.
 // References (actor type, scene actor, group, region, scene) are resolved when used.
 struct DataValue {

@@ -116,6 +116,16 @@ std::string describe(const DataValue& v) {
     return s.str();
 }
 
+// The innermost item of the fixture's nested list in game.xml, and `n` lists nested
+// inside each other on one line to put in its place.
+const std::string kInnerItem = R"(<item type="boolean" value="true"/>)";
+std::string nestedLists(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += R"(<item type="list">)";
+    for (int i = 0; i < n; ++i) s += "</item>";
+    return s;
+}
+
 TEST(XmlGameData, ReadsGameAttributesGroupsCollisionsAndSettings) {
     const XmlGameData data(kFixture);
     const tarvex::GameDef& g = data.game();
@@ -390,11 +400,11 @@ TEST(XmlGameData, GridLayouts) {
 // "<file>:<line of the marker>: <message>".
 TEST(XmlGameData, BrokenDataNamesFileAndLine) {
     struct Case {
-        const char* file;
-        const char* from;
-        const char* to;
-        const char* message;          // "{dir}" stands for the data folder
-        const char* marker = nullptr;  // where the fault is reported; default `to`
+        std::string file;
+        std::string from;
+        std::string to;
+        std::string message;     // "{dir}" stands for the data folder
+        std::string marker = "";  // where the fault is reported; default `to`
     };
     const std::vector<Case> cases = {
         // Malformed XML.
@@ -446,16 +456,35 @@ TEST(XmlGameData, BrokenDataNamesFileAndLine) {
         {"scene-0.scn", "%%%%%%%%", "%%%x%%%%",
          "unknown tile character 'x' in column 4 (not in the <legend> of {dir}/scene-0.xml)"},
         {"scene-0.scn", ".#\n", "# #\n", "unknown tile character ' ' in column 2 (not in the <legend> of {dir}/scene-0.xml)"},
+        // Limits. The fixture's inner list is 2 deep, so 63 more lists are one too many.
+        {"game.xml", kInnerItem, nestedLists(63), "lists nested more than 64 deep"},
+        {"game.xml", kInnerItem, nestedLists(50000), "lists nested more than 64 deep"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + ": " + c.to);
+        SCOPED_TRACE(c.file + ": " + c.to.substr(0, 80));
         DataCopy copy;
         ASSERT_TRUE(copy.edit(c.file, c.from, c.to));
-        const int line = copy.lineOf(c.file, c.marker ? c.marker : c.to);
+        const int line = copy.lineOf(c.file, c.marker.empty() ? c.to : c.marker);
         ASSERT_GT(line, 0);
         std::string message = c.message;
         if (const size_t at = message.find("{dir}"); at != std::string::npos) message.replace(at, 5, copy.path());
         EXPECT_EQ(loadError(copy.path()), copy.path(c.file) + ":" + std::to_string(line) + ": " + message);
+    }
+}
+
+// One value at the limit in a good data set: still read.
+TEST(XmlGameData, ValuesAtTheLimitsAreRead) {
+    struct Case {
+        std::string file, from, to;
+    };
+    const std::vector<Case> cases = {
+        {"game.xml", kInnerItem, nestedLists(62)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + ": " + c.to.substr(0, 80));
+        DataCopy copy;
+        ASSERT_TRUE(copy.edit(c.file, c.from, c.to));
+        EXPECT_EQ(loadError(copy.path()), "(no error)");
     }
 }
 
