@@ -18,6 +18,10 @@ namespace tarvex {
 struct DataLimits {
     // Lists inside lists, the outermost counting 1.
     static constexpr int kMaxListDepth = 64;
+    // Every number that reaches the physics (gravity, friction, restitution,
+    // density, damping, shape offsets and sizes, placed actors' positions) lies
+    // within plus or minus this.
+    static constexpr double kMaxPhysicsNumber = 1e6;
 };
 
 // A value written in the data: an attribute value of a behaviour or a game attribute.

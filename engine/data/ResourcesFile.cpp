@@ -13,17 +13,17 @@ ShapeDef readShape(const Elem& e) {
     if (k == "box") {
         e.allow({"kind", "x", "y", "width", "height", "sensor"});
         s.kind = ShapeDef::Kind::Box;
-        s.width = e.number("width", std::nullopt, 0.0);
-        s.height = e.number("height", std::nullopt, 0.0);
+        s.width = e.physicsNumber("width", std::nullopt, false);
+        s.height = e.physicsNumber("height", std::nullopt, false);
     } else if (k == "circle") {
         e.allow({"kind", "x", "y", "radius", "sensor"});
         s.kind = ShapeDef::Kind::Circle;
-        s.radius = e.number("radius", std::nullopt, 0.0);
+        s.radius = e.physicsNumber("radius", std::nullopt, false);
     } else {
         e.fail(kind, "unknown shape kind " + inQuotes(k) + " (box or circle)");
     }
-    s.x = e.number("x", 0.0);
-    s.y = e.number("y", 0.0);
+    s.x = e.physicsNumber("x", 0.0);
+    s.y = e.physicsNumber("y", 0.0);
     s.sensor = e.flag("sensor", false);
     noChildren(e);
     return s;
@@ -92,10 +92,10 @@ BodyDef readBody(const Elem& e) {
     b.sensor = e.flag("sensor", b.sensor);
     b.alwaysSimulate = e.flag("alwaysSimulate", b.alwaysSimulate);
     b.bullet = e.flag("bullet", b.bullet);
-    b.friction = e.number("friction", b.friction);
-    b.restitution = e.number("restitution", b.restitution);
-    b.density = e.number("density", b.density, 0.0);
-    b.linearDamping = e.number("damping", b.linearDamping, 0.0);
+    b.friction = e.physicsNumber("friction", b.friction);
+    b.restitution = e.physicsNumber("restitution", b.restitution);
+    b.density = e.physicsNumber("density", b.density, false);
+    b.linearDamping = e.physicsNumber("damping", b.linearDamping, false);
     return b;
 }
 

@@ -31,8 +31,8 @@ public:
         scene_.name = info.name;
         scene_.width = root.integer("width", game_.width, 1);
         scene_.height = root.integer("height", game_.height, 1);
-        scene_.gravityX = root.number("gravityX", game_.gravityX);
-        scene_.gravityY = root.number("gravityY", game_.gravityY);
+        scene_.gravityX = root.physicsNumber("gravityX", game_.gravityX);
+        scene_.gravityY = root.physicsNumber("gravityY", game_.gravityY);
         if (const pugi::xml_attribute c = root.attr("color")) {
             const std::optional<std::uint32_t> color = parseColor(c.value());
             if (!color) root.fail(c, "color=" + inQuotes(c.value()) + " is not a colour like 0x1a2b3c or #1a2b3c");
@@ -221,8 +221,8 @@ private:
             a.typeId = e.integer("type");
             const auto type = game_.actorTypes.find(a.typeId);
             if (type == game_.actorTypes.end()) e.fail(e.attr("type"), "unknown actor type " + std::to_string(a.typeId));
-            a.x = e.number("x");
-            a.y = e.number("y");
+            a.x = e.physicsNumber("x");
+            a.y = e.physicsNumber("y");
             a.layerId = layerRef(e, "layer");
             a.animation = e.text("animation", "");
             if (!a.animation.empty()) {

@@ -459,6 +459,23 @@ TEST(XmlGameData, BrokenDataNamesFileAndLine) {
         // Limits. The fixture's inner list is 2 deep, so 63 more lists are one too many.
         {"game.xml", kInnerItem, nestedLists(63), "lists nested more than 64 deep"},
         {"game.xml", kInnerItem, nestedLists(50000), "lists nested more than 64 deep"},
+        // Every number that reaches the physics lies within a million either way.
+        {"game.xml", R"(gravityY="40")", R"(gravityY="1e39")", "gravityY='1e39' is out of range (-1000000 to 1000000)"},
+        {"game.xml", R"(gravityX="0")", R"(gravityX="-1000000.5")",
+         "gravityX='-1000000.5' is out of range (-1000000 to 1000000)"},
+        {"scene-0.xml", R"(gravityY="30")", R"(gravityY="-2e6")", "gravityY='-2e6' is out of range (-1000000 to 1000000)"},
+        {"resources.xml", R"(friction="0.5")", R"(friction="3e38")", "friction='3e38' is out of range (-1000000 to 1000000)"},
+        {"resources.xml", R"(friction="0.5")", R"(friction="nan")", "friction='nan' is not a number"},
+        {"resources.xml", R"(restitution="0.1")", R"(restitution="-1e7")",
+         "restitution='-1e7' is out of range (-1000000 to 1000000)"},
+        {"resources.xml", R"(density="2")", R"(density="1e39")", "density='1e39' is out of range (0 to 1000000)"},
+        {"resources.xml", R"(damping="0.25")", R"(damping="1e300")", "damping='1e300' is out of range (0 to 1000000)"},
+        {"resources.xml", R"(x="2" y="0" width="28")", R"(x="2" y="0" width="5e6")",
+         "width='5e6' is out of range (0 to 1000000)"},
+        {"resources.xml", R"(kind="box" x="2")", R"(kind="box" x="2e6")", "x='2e6' is out of range (-1000000 to 1000000)"},
+        {"resources.xml", R"(radius="3")", R"(radius="1e7")", "radius='1e7' is out of range (0 to 1000000)"},
+        {"scene-0.xml", R"(type="2" x="-10")", R"(type="2" x="-1e9")", "x='-1e9' is out of range (-1000000 to 1000000)"},
+        {"scene-0.xml", R"(y="4.5")", R"(y="inf")", "y='inf' is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + ": " + c.to.substr(0, 80));
@@ -479,6 +496,12 @@ TEST(XmlGameData, ValuesAtTheLimitsAreRead) {
     };
     const std::vector<Case> cases = {
         {"game.xml", kInnerItem, nestedLists(62)},
+        {"game.xml", R"(gravityY="40")", R"(gravityY="1e6")"},
+        {"scene-0.xml", R"(gravityY="30")", R"(gravityY="-1000000")"},
+        {"resources.xml", R"(density="2")", R"(density="1e6")"},
+        {"resources.xml", R"(restitution="0.1")", R"(restitution="-1e6")"},
+        {"resources.xml", R"(radius="3")", R"(radius="1e6")"},
+        {"scene-0.xml", R"(type="2" x="-10")", R"(type="2" x="-1e6")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + ": " + c.to.substr(0, 80));
