@@ -6,6 +6,14 @@ namespace xmldata {
 // ---------------------------------------------------------------------------
 // resources.xml
 
+namespace {
+
+// The picture of `count` frames or tiles of `width` pixels side by side.
+std::string stripTooWide(int count, const char* what, int width) {
+    return std::to_string(count) + " " + what + " of " + std::to_string(width) + " pixels make a strip wider than " +
+           std::to_string(DataLimits::kMaxStripWidth) + " pixels";
+}
+
 ShapeDef readShape(const Elem& e) {
     ShapeDef s;
     const pugi::xml_attribute kind = e.need("kind");
@@ -34,9 +42,11 @@ AnimationDef readAnimation(const Elem& e) {
     AnimationDef a;
     a.id = e.word("id");
     a.name = e.word("name");
-    a.frameCount = e.integer("frames", 1, 1);
-    a.width = e.integer("width", std::nullopt, 1);
-    a.height = e.integer("height", std::nullopt, 1);
+    a.frameCount = e.integer("frames", 1, 1, DataLimits::kMaxAnimationFrames);
+    a.width = e.integer("width", std::nullopt, 1, DataLimits::kMaxPictureSide);
+    a.height = e.integer("height", std::nullopt, 1, DataLimits::kMaxPictureSide);
+    if (a.frameCount * a.width > DataLimits::kMaxStripWidth)
+        e.fail(stripTooWide(a.frameCount, "frames", a.width));
     if (const pugi::xml_attribute d = e.attr("durations")) {
         for (std::string_view item : splitList(d.value())) {
             const std::optional<int> ms = parseInt(item);
@@ -140,6 +150,8 @@ ActorTypeDef readActorType(const Elem& e, const GameDef& g, const GameIndex& ind
     return t;
 }
 
+}  // namespace
+
 void readResourcesFile(const XmlFile& file, GameDef& g, const GameIndex& index, std::vector<PendingRef>& refs) {
     const Elem root = rootElement(file, "resources");
     root.allow({});
@@ -160,9 +172,9 @@ void readResourcesFile(const XmlFile& file, GameDef& g, const GameIndex& index, 
             BackgroundDef b;
             b.id = e.integer("id");
             b.name = e.word("name");
-            b.frames = e.integer("frames", 1, 1);
-            b.width = e.integer("width", std::nullopt, 1);
-            b.height = e.integer("height", std::nullopt, 1);
+            b.frames = e.integer("frames", 1, 1, DataLimits::kMaxBackgroundFrames);
+            b.width = e.integer("width", std::nullopt, 1, DataLimits::kMaxPictureSide);
+            b.height = e.integer("height", std::nullopt, 1, DataLimits::kMaxPictureSide);
             backgrounds.add(b.id, e, "background id " + std::to_string(b.id));
             g.backgrounds.emplace(b.id, std::move(b));
         } else if (tag == "tileset") {
@@ -170,9 +182,11 @@ void readResourcesFile(const XmlFile& file, GameDef& g, const GameIndex& index, 
             noChildren(e);
             TilesetDef t;
             t.id = e.integer("id");
-            t.tileWidth = e.integer("tileWidth", 32, 1);
-            t.tileHeight = e.integer("tileHeight", 32, 1);
-            t.tileCount = e.integer("tiles", std::nullopt, 1);
+            t.tileWidth = e.integer("tileWidth", 32, 1, DataLimits::kMaxTileSide);
+            t.tileHeight = e.integer("tileHeight", 32, 1, DataLimits::kMaxTileSide);
+            t.tileCount = e.integer("tiles", std::nullopt, 1, DataLimits::kMaxTiles);
+            if (t.tileCount * t.tileWidth > DataLimits::kMaxStripWidth)
+                e.fail(stripTooWide(t.tileCount, "tiles", t.tileWidth));
             if (const pugi::xml_attribute s = e.attr("solid")) {
                 for (std::string_view item : splitList(s.value())) {
                     if (item != "0" && item != "1") e.fail(s, "solid: " + inQuotes(item) + " is not 0 or 1");

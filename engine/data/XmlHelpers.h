@@ -143,12 +143,13 @@ public:
         return a.value();
     }
 
-    int integer(const char* name, std::optional<int> def = std::nullopt, int min = INT_MIN) const {
+    int integer(const char* name, std::optional<int> def = std::nullopt, int min = INT_MIN, int max = INT_MAX) const {
         const pugi::xml_attribute a = def ? attr(name) : need(name);
         if (!a) return *def;
         const std::optional<int> v = parseInt(a.value());
         if (!v) fail(a, std::string(name) + "=" + inQuotes(a.value()) + " is not a whole number");
         if (*v < min) fail(a, std::string(name) + "=" + inQuotes(a.value()) + " must be at least " + std::to_string(min));
+        if (*v > max) fail(a, std::string(name) + "=" + inQuotes(a.value()) + " must be at most " + std::to_string(max));
         return *v;
     }
 

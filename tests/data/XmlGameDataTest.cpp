@@ -126,6 +126,12 @@ std::string nestedLists(int n) {
     return s;
 }
 
+std::string repeated(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 TEST(XmlGameData, ReadsGameAttributesGroupsCollisionsAndSettings) {
     const XmlGameData data(kFixture);
     const tarvex::GameDef& g = data.game();
@@ -476,6 +482,26 @@ TEST(XmlGameData, BrokenDataNamesFileAndLine) {
         {"resources.xml", R"(radius="3")", R"(radius="1e7")", "radius='1e7' is out of range (0 to 1000000)"},
         {"scene-0.xml", R"(type="2" x="-10")", R"(type="2" x="-1e9")", "x='-1e9' is out of range (-1000000 to 1000000)"},
         {"scene-0.xml", R"(y="4.5")", R"(y="inf")", "y='inf' is not a number"},
+        // Pictures: sides, frames and strips as the graphics generator makes them.
+        {"resources.xml", R"(frames="4" width="32")", R"(frames="4" width="4097")", "width='4097' must be at most 4096"},
+        {"resources.xml", R"(width="32" height="40" durations="100")", R"(width="32" height="20000" durations="100")",
+         "height='20000' must be at most 4096"},
+        {"resources.xml", R"(frames="4" width="32")", R"(frames="257" width="32")", "frames='257' must be at most 256"},
+        {"resources.xml", R"(frames="4" width="32")", R"(frames="200" width="100")",
+         "200 frames of 100 pixels make a strip wider than 16384 pixels", R"(<animation id="0")"},
+        {"resources.xml", R"(name="Sky" width="640")", R"(name="Sky" width="2000000000")",
+         "width='2000000000' must be at most 4096"},
+        {"resources.xml", R"(frames="2" width="640")", R"(frames="65" width="640")", "frames='65' must be at most 64"},
+        {"resources.xml", R"(tileWidth="16")", R"(tileWidth="513")", "tileWidth='513' must be at most 512"},
+        {"resources.xml", R"(<tileset id="4" tiles="2"/>)", R"(<tileset id="4" tiles="513"/>)",
+         "tiles='513' must be at most 512"},
+        {"resources.xml", R"(<tileset id="4" tiles="2"/>)", R"(<tileset id="4" tileWidth="40" tiles="500"/>)",
+         "500 tiles of 40 pixels make a strip wider than 16384 pixels"},
+        // The tile grid: at most 1024 x 1024 tiles (20000 x 20000 would take gigabytes).
+        {"scene-0.scn", "%%%%%%%%", std::string(1025, '%'), "the tile grid is more than 1024 columns wide"},
+        {"scene-0.scn", "%%%%%%%%", std::string(20000, '%'), "the tile grid is more than 1024 columns wide"},
+        {"scene-0.scn", ".#\n", ".#\n" + std::string(1019, '\n') + "=#=\n", "the tile grid is more than 1024 rows tall",
+         "=#="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + ": " + c.to.substr(0, 80));
@@ -502,6 +528,16 @@ TEST(XmlGameData, ValuesAtTheLimitsAreRead) {
         {"resources.xml", R"(restitution="0.1")", R"(restitution="-1e6")"},
         {"resources.xml", R"(radius="3")", R"(radius="1e6")"},
         {"scene-0.xml", R"(type="2" x="-10")", R"(type="2" x="-1e6")"},
+        {"resources.xml", R"(frames="4" width="32")", R"(frames="4" width="4096")"},
+        {"resources.xml", R"(frames="4" width="32")", R"(frames="256" width="64")"},
+        {"resources.xml", R"(name="Sky" width="640" height="480")", R"(name="Sky" width="4096" height="4096")"},
+        {"resources.xml", R"(<tileset id="4" tiles="2"/>)", R"(<tileset id="4" tileWidth="512" tileHeight="512" tiles="32"/>)"},
+        {"resources.xml", R"(<tileset id="4" tiles="2"/>)", R"(<tileset id="4" tiles="512"/>)"},
+        // A grid of 1024 x 1024 tiles (the fixture has four more rows), and blank lines
+        // after the last row however many.
+        {"scene-0.scn", "%%%%%%%%\n", repeated(std::string(1024, '%') + "\n", 1020)},
+        {"scene-0.scn", ".#\n", ".#\n" + std::string(1018, '\n') + "=#=\n"},
+        {"scene-0.scn", ".#\n", ".#\n" + std::string(100000, '\n')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + ": " + c.to.substr(0, 80));
