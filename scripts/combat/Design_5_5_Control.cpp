@@ -208,10 +208,12 @@ public:
             if (!enabled()) return;
             hurtBy(e, _EnemyBullet4, 1);
         });
-        // 13: a crate re-arms the out-of-ammunition popup.
+        // 13: a crate re-arms the out-of-ammunition popup; one that the other
+        // fighter took earlier in this step is gone and counts no more.
         addCollisionListener(actor, [this](const Collision& e) {
             if (!enabled()) return;
-            if (e.otherActor && e.otherActor->getType() == getActorType(16)) set(_create, "_create", true);
+            if (e.otherActor && e.otherActor->isAlive() && e.otherActor->getType() == getActorType(16))
+                set(_create, "_create", true);
         });
         // 14: death.
         addWhenUpdatedListener(nullptr, [this](double) {

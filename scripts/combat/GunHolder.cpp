@@ -46,10 +46,12 @@ void GunHolder::startHolding() {
             actor->setY(Engine::getGameAttribute(player_.fighterY).asNumber() + player_.dy);
         }
     });
-    // A crate touch by the player's fighter: a new weapon and its popup.
+    // A crate touch by the player's fighter: a new weapon and its popup. A crate
+    // that the other fighter took earlier in this step is gone and gives nothing.
     addSceneCollisionListener(getActorGroup(player_.fighterGroup)->ID + GROUP_KEY_OFFSET,
-                              getActorGroup(10)->ID + GROUP_KEY_OFFSET, [this](const Collision&) {
+                              getActorGroup(10)->ID + GROUP_KEY_OFFSET, [this](const Collision& event) {
                                   if (!enabled()) return;
+                                  if (!event.otherActor || !event.otherActor->isAlive()) return;
                                   if (_localcounter) pickUp();
                               });
 }
