@@ -260,7 +260,7 @@ void SdlPlatform::showFatalError(const std::string& title, const std::string& te
 
 void SdlPlatform::openWebPage(const std::string& url) {
     if (!isSafeWebAddress(url)) {  // the engine checks too; this edge never trusts its caller
-        Log::error("Refused to open the address \"" + url.substr(0, 200) + "\"");
+        Log::error("Refused to open the address " + Log::quote(url));
         return;
     }
     // Everything the child needs is made before the fork.
