@@ -331,7 +331,11 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"a click within one step is pressed, then released",
                   {{Do::MoveOver, 1}, {Do::Click, 3}, {Do::Nothing, 5}, {Do::Nothing, 2}}},
         MouseCase{"a click and a move away within one step: released over it, then left",
-                  {{Do::MoveOver, 1}, {Do::ClickAndMoveAway, 3}, {Do::Nothing, 5}, {Do::Nothing, -1}, {Do::Nothing, 0}}},
+                  {{Do::MoveOver, 1},
+                   {Do::ClickAndMoveAway, 3},
+                   {Do::Nothing, 5},
+                   {Do::Nothing, -1},
+                   {Do::Nothing, 0}}},
         MouseCase{"off and back on while held",
                   {{Do::MoveOver, 1}, {Do::Press, 3}, {Do::MoveAwayHeld, -1}, {Do::MoveOver, 1}, {Do::Nothing, 4},
                    {Do::Release, 5}}}));

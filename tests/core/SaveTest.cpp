@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"cut in an entry", "tarvex-record 1\nn Lives 2\nn Hea", "3: bad entry in \"n Hea\""},
         CorruptCase{"bad number", "tarvex-record 1\nn Lives 2x\n", "2: bad number in \"n Lives 2x\""},
         CorruptCase{"bad boolean", "tarvex-record 1\nb 1player yes\n", "2: bad boolean in \"b 1player yes\""},
-        CorruptCase{"a kind we do not take", "tarvex-record 1\nt Name bob\n", "2: unknown entry kind in \"t Name bob\""},
+        CorruptCase{"a kind we do not take", "tarvex-record 1\nt Name bob\n",
+                    "2: unknown entry kind in \"t Name bob\""},
         CorruptCase{"not a finite number", "tarvex-record 1\nn Lives nan\n", "2: bad number in \"n Lives nan\""},
         CorruptCase{"a bad entry after good ones, Windows line ends", "tarvex-record 1\r\nn Lives 2\r\nn volume\r\n",
                     "3: bad entry in \"n volume\""},
@@ -306,14 +307,17 @@ TEST_F(Saves, LinksPlantedAtTheTemporaryNamesAreNeverFollowed) {
         for (size_t i = 0; i < c.planted; ++i) EXPECT_TRUE(fs::is_symlink(names[i])) << names[i];
         if (c.saves) {
             EXPECT_NE(readFile(record()), before);
-            EXPECT_EQ(fs::status(record()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-            for (size_t i = c.planted; i < names.size(); ++i) EXPECT_FALSE(fs::exists(names[i])) << "nothing left behind";
+            EXPECT_EQ(fs::status(record()).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write);
+            for (size_t i = c.planted; i < names.size(); ++i)
+                EXPECT_FALSE(fs::exists(names[i])) << "nothing left behind";
         } else {
             EXPECT_FALSE(logLines.empty()) << "the failure is reported";
             EXPECT_EQ(readFile(record()), before);
         }
     }
-    for (const auto& n : names) EXPECT_EQ(n.rfind((folder / "mySave.sol.tmp-").string(), 0), 0u) << "in the same folder";
+    for (const auto& n : names)
+        EXPECT_EQ(n.rfind((folder / "mySave.sol.tmp-").string(), 0), 0u) << "in the same folder";
 }
 
 TEST_F(Saves, NoSaveStorageReportsAFailure) {
