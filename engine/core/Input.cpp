@@ -199,6 +199,10 @@ void Input::mapJoystickButton(const std::string& buttonId, const Value& control)
     auto& s = st();
     std::string old = s.padMap[pad][button];
     s.padMap[pad][button] = control.isText() ? control.asText() : std::string();
+    // A button held while it is mapped drives its new control from its next press
+    // (a level's start maps the fire button that started it).
+    if (s.pads[pad][button] && !s.padMap[pad][button].empty() && s.padMap[pad][button] != old)
+        s.masked[s.padMap[pad][button]].insert(padSource(pad, button));
     if (!old.empty()) refresh(s, old);
     if (!s.padMap[pad][button].empty()) refresh(s, s.padMap[pad][button]);
 }

@@ -28,7 +28,8 @@ public:
     // Gamepad input stays off until this is called; later calls do nothing.
     static void enableJoystick();
     // `buttonId` is "<pad>, <button>" ("0, 4"); a button drives one control and the
-    // last mapping wins. A missing control name removes the mapping.
+    // last mapping wins. A missing control name removes the mapping. A button held
+    // when it is mapped onto another control drives that one from its next press.
     static void mapJoystickButton(const std::string& buttonId, const Value& control);
 
     // --- device events, from the platform -----------------------------------------------

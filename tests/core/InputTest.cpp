@@ -157,8 +157,8 @@ TEST_F(Keys, SimulatedPressesDriveTheControlLikeKeys) {
 // A simulated release lets the control go even while its key or pad button is
 // held, and reports the release; that key or button drives it again only from
 // its next press. Done between steps (as a scene's start does), the next step
-// sees it.
-enum class Act { Step, KeyDown, KeyUp, PadDown, PadUp, SimPress, SimRelease, ReleaseInStep };
+// sees it. A pad button held while it is mapped anew waits for its next press too.
+enum class Act { Step, KeyDown, KeyUp, PadDown, PadUp, SimPress, SimRelease, ReleaseInStep, MapElsewhere, MapToUp };
 
 struct HeldCase {
     const char* name;
@@ -168,9 +168,9 @@ struct HeldCase {
 };
 void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
 
-class SimulatedRelease : public Keys, public ::testing::WithParamInterface<HeldCase> {};
+class HeldControls : public Keys, public ::testing::WithParamInterface<HeldCase> {};
 
-TEST_P(SimulatedRelease, UnderAHeldKeyOrButton) {
+TEST_P(HeldControls, ComeBackOnlyByAPressAfterTheyWereLetGo) {
     Input::enableJoystick();
     Input::mapJoystickButton("0, 4", Value("up"));
     bool releaseInStep = false;
@@ -188,6 +188,8 @@ TEST_P(SimulatedRelease, UnderAHeldKeyOrButton) {
         case Act::SimPress: Script::simulateKeyPress(Value("up")); break;
         case Act::SimRelease: Script::simulateKeyRelease(Value("up")); break;
         case Act::ReleaseInStep: releaseInStep = true; break;
+        case Act::MapElsewhere: Input::mapJoystickButton("0, 4", Value("Down")); break;
+        case Act::MapToUp: Input::mapJoystickButton("0, 4", Value("up")); break;
         }
     }
     EXPECT_EQ(seen, GetParam().seen);
@@ -196,7 +198,7 @@ TEST_P(SimulatedRelease, UnderAHeldKeyOrButton) {
 
 using A = Act;
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SimulatedRelease,
+    Cases, HeldControls,
     ::testing::Values(
         HeldCase{"held_key_until_pressed_again",
                  {A::KeyDown, A::Step, A::SimRelease, A::Step, A::Step, A::KeyDown, A::Step, A::KeyUp, A::Step,
@@ -218,7 +220,12 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"a_simulated_press_holds_after_the_key_goes_up",
                  {A::KeyDown, A::Step, A::SimPress, A::Step, A::KeyUp, A::Step, A::SimRelease, A::Step},
                  {"pd", "d", "d", "r"},
-                 {"P@1", "R@4"}}),
+                 {"P@1", "R@4"}},
+        HeldCase{"held_pad_button_mapped_anew",
+                 {A::PadDown, A::Step, A::MapElsewhere, A::Step, A::MapToUp, A::Step, A::PadUp, A::Step, A::PadDown,
+                  A::Step},
+                 {"pd", "r", "-", "-", "pd"},
+                 {"P@1", "R@2", "P@5"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Keys, GamepadButtonsAreOffUntilEnabledThenDriveTheirControl) {

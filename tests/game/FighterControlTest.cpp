@@ -72,6 +72,7 @@ struct HeldCase {
     bool pad;
     const char* right;  // the keys; the pad buttons are 5 and 14
     const char* fire;
+    bool menuFire = false;  // button 14 was Enter, as on the menus, when it went down
 };
 void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
 
@@ -96,10 +97,13 @@ protected:
 TEST_P(HeldThroughALevelStart, WalkAndFireOnlyAfterTheirNextPress) {
     const int player = GetParam().player;
     Input::enableJoystick();
+    const std::string fireButton = std::to_string(player - 1) + ", 14";
+    if (GetParam().menuFire) Input::mapJoystickButton(fireButton, Value("Enter"));
     hold(true);
     game.step(5);
     ASSERT_DOUBLE_EQ(game.fighter(player)->getXVelocity(), 30) << "held, they walk";
-    ASSERT_LT(GameHarness::attr(ammo()).asNumber(), 30) << "and fire";
+    if (GetParam().menuFire) ASSERT_TRUE(Input::isDown("Enter"));
+    else ASSERT_LT(GameHarness::attr(ammo()).asNumber(), 30) << "and fire";
 
     // The same level again, as a match start switches to it, with the keys still held.
     const int level = game.engine().currentSceneId();
@@ -131,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(KeysAndPads, HeldThroughALevelStart,
                          ::testing::Values(HeldCase{"P1_keys", 1, false, "right", "L"},
                                            HeldCase{"P2_keys", 2, false, "D", "F"},
                                            HeldCase{"P1_pad", 1, true, "", ""},
-                                           HeldCase{"P2_pad", 2, true, "", ""}),
+                                           HeldCase{"P2_pad", 2, true, "", ""},
+                                           HeldCase{"P1_pad_fire_held_from_the_menu", 1, true, "", "", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VersusMatch, GamepadButtonsAreMappedOntoTheFightersControls) {
