@@ -48,7 +48,8 @@ struct State {
     std::array<std::array<bool, kButtons>, kPads> pads{};
     std::set<std::string> simulated;
     // Keys and pad buttons (as sources) held when their control was released by
-    // simulation: they do not hold that control again until they go up and down.
+    // simulation, or when a button was mapped onto it: they do not hold that
+    // control again until they go up and down.
     std::unordered_map<std::string, std::set<int>> masked;
     std::unordered_map<std::string, Input::ControlState> controls;
     std::vector<std::string> changed;
