@@ -1,9 +1,13 @@
 // The cost of one physics step in a busy arena: 2 fighters, 20 walking monsters and
 // 30 continuous-collision bullets bouncing around a closed 26 x 18 tile map with
 // ledges, with the game's group pairs. Measured on the world alone, and as a whole
-// engine step (physics plus turning the contacts into collision events).
+// engine step (physics plus turning the contacts into collision events). And
+// whose profiling clock Box2D runs on: the engine's, which reads no clock, or the
+// library's own.
 
 #include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
 
 #include <memory>
 #include <stdexcept>
@@ -183,6 +187,37 @@ void BM_EngineStepWithPhysics(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EngineStepWithPhysics);
+
+// A plain Box2D world of 40 boxes falling onto a floor: one step, with the
+// library's own figures of what it timed. The engine's clock (Box2DWorld.cpp)
+// reads nothing and reports 0 ms; a positive figure means the library's own clock
+// is in effect, reading the system clock for every part of every step.
+void BM_Box2DProfilingClock(benchmark::State& state) {
+    b2World world(b2Vec2(0, 10));
+    world.SetAllowSleeping(false);  // every step solves all 40
+    b2BodyDef ground;
+    b2PolygonShape floor;
+    floor.SetAsBox(50, 1);
+    world.CreateBody(&ground)->CreateFixture(&floor, 0);
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    for (int i = 0; i < 40; ++i) {
+        b2BodyDef d;
+        d.type = b2_dynamicBody;
+        d.position.Set(static_cast<float>(i % 10) * 1.5f - 7, -2 - static_cast<float>(i / 10) * 1.5f);
+        world.CreateBody(&d)->CreateFixture(&box, 1);
+    }
+    double timed = 0;
+    for (auto _ : state) {
+        world.Step(0.01f, 8, 3);
+        timed += world.GetProfile().step;
+    }
+    const double perStep = state.iterations() ? timed / static_cast<double>(state.iterations()) : 0;
+    state.counters["box2d_timed_ms"] = perStep;
+    state.SetLabel(perStep == 0 ? "Box2D's profiling clock: the engine's (reads no clock)"
+                                : "Box2D's profiling clock: the library's own (reads the system clock)");
+}
+BENCHMARK(BM_Box2DProfilingClock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tarvex

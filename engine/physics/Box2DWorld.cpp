@@ -500,3 +500,20 @@ std::unique_ptr<PhysicsWorld> Box2DPhysicsFactory::createWorld(const GameDef& ga
 }
 
 }  // namespace tarvex
+
+// --- Box2D's profiling clock ------------------------------------------------------------------------
+//
+// Box2D times the parts of every step with b2Timer (b2World::GetProfile) and reads
+// the system clock for it some 7 times per island: hundreds of clock reads a step in
+// a busy scene, for figures the engine never looks at. The shared library calls
+// these three members through its procedure linkage table, so the definitions of
+// the program that links it come first: here they read no clock, and every profile
+// figure is 0. Where they are not bound first (a static Box2D, a library linked
+// with -Bsymbolic), Box2D keeps its own clock and nothing else changes. These
+// definitions live in this file because every program that steps a world links it.
+
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const { return 0.0f; }
