@@ -197,7 +197,7 @@ constexpr int kFireCycle = 200;
 // each other's line of fire. Both pull the trigger for the first `fireSteps` of
 // every 2 s: 20 steps are two shots each, a few bullets in flight; 200 is the
 // trigger held, a stream of bullets, muzzle flashes and shell casings (a bullet
-// that hits nothing flies on until it is a screen beyond the edge, about 4 s).
+// that hits nothing flies on until it is a little way past the edge of the screen).
 void stepVersusMatch(benchmark::State& state, int fireSteps) {
     HeadlessGame game;
     game.queue(HeadlessGame::Match::Versus);

@@ -261,6 +261,7 @@ void Actor::setValue(const std::string& behaviourName, const std::string& attrib
 void Actor::resetForLife() {
     dead = recycled = dying = false;
     ++life_;
+    pendingTasks_ = 0;
     x_ = y_ = 0;
     vx_ = vy_ = angle_ = angularVelocity_ = 0;
     scaleX_ = scaleY_ = alpha_ = 1;

@@ -149,6 +149,14 @@ public:
     // Marks the actor recycled and lets go of its listeners and behaviours at once (a
     // listener that is running keeps its own copy until it returns); tweens stop.
     void retire();
+    // Timed tasks bound to the current life that have not run or been dropped yet;
+    // the engine counts them as it schedules and ends them.
+    int pendingTasks() const { return pendingTasks_; }
+    void taskScheduled() { ++pendingTasks_; }
+    // A task of the life `life` ended; one of an earlier life counts no more.
+    void taskEnded(unsigned life) {
+        if (life == life_ && pendingTasks_ > 0) --pendingTasks_;
+    }
     // Whether the actor is in the scene's actor, type and group lists.
     bool listedInScene() const { return listedInScene_; }
     void setListedInScene(bool listed) { listedInScene_ = listed; }
@@ -223,6 +231,7 @@ private:
     Group* group_ = nullptr;
     int sceneActorId_ = -1;
     unsigned life_ = 0;
+    int pendingTasks_ = 0;
     std::uint64_t order_ = 0;  // creation order in the scene
 
     double x_ = 0, y_ = 0, width_ = 0, height_ = 0;

@@ -116,6 +116,9 @@ public:
     double gameTimeMs() const { return static_cast<double>(steps_) * kStepMs; }
     bool exitRequested() const { return exitRequested_; }
     static constexpr double kStepMs = 10.0;
+    // How far (pixels) past the sides or the bottom of the scene an actor that is
+    // not always simulated may go before it is recycled (see cullFarActors).
+    static constexpr double kCullMargin = 64.0;
 
     // Runs the drawing listeners of the scene and of its actors into `g`.
     void runDrawingListeners(G& g);

@@ -96,6 +96,7 @@ void Engine::addTimer(Script* owner, double ms, Script::TaskFn fn, Actor* actor,
     t.owner = share(owner);
     t.actor = actor;
     t.actorLife = actor ? actor->life() : 0;
+    if (actor) actor->taskScheduled();
     int m = stepsFor(ms, 1);  // a timer waits at least until the next step
     t.periodSteps = periodic ? m : 0;
     t.used = true;

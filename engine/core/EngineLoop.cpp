@@ -84,9 +84,11 @@ void Engine::phaseTimers() {
         TimerKey key = timerHeap_.top();
         timerHeap_.pop();
         Timer& t = timers_[key.slot];
-        bool bound = t.actor != nullptr;
-        bool actorGone = bound && (!t.actor->isAlive() || t.actor->life() != t.actorLife);
+        Actor* actor = t.actor;
+        const unsigned actorLife = t.actorLife;
+        bool actorGone = actor && (!actor->isAlive() || actor->life() != actorLife);
         if (actorGone) {
+            actor->taskEnded(actorLife);
             timers_[key.slot] = Timer{};
             freeTimers_.push_back(key.slot);
             continue;
@@ -101,6 +103,7 @@ void Engine::phaseTimers() {
             after.fn = std::move(fn);
             timerHeap_.push(TimerKey{key.due + static_cast<std::uint64_t>(period), key.seq, key.slot});
         } else {
+            if (actor) actor->taskEnded(actorLife);
             timers_[key.slot] = Timer{};
             freeTimers_.push_back(key.slot);
         }
@@ -211,13 +214,21 @@ void Engine::endOfStep() {
     advanceTransition();
 }
 
+// The camera never moves and nothing but an always-simulated actor comes back
+// across the sides or the bottom: an actor wholly past them by more than the
+// margin is recycled once nothing is scheduled for it any more (a grenade's fuse
+// still burns); above the scene, where a thing thrown up falls back from, and
+// anywhere a whole screen away, it goes as soon as it is that far.
 void Engine::cullFarActors() {
     double w = screenWidth(), h = screenHeight();
     double sw = sceneDef_ ? sceneDef_->width : w, sh = sceneDef_ ? sceneDef_->height : h;
     for (Actor* a : actors_) {
         if (a->recycled || a->isAlwaysSimulated() || a->isAnchoredToScreen()) continue;
         double x = a->getXExact(), y = a->getYExact();
-        if (x + a->getWidth() < -w || x > sw + w || y + a->getHeight() < -h || y > sh + h) recycleActor(a);
+        double right = x + a->getWidth(), bottom = y + a->getHeight();
+        bool far = right < -w || x > sw + w || bottom < -h || y > sh + h;
+        bool out = right < -kCullMargin || x > sw + kCullMargin || y > sh + kCullMargin;
+        if (far || (out && a->pendingTasks() == 0)) recycleActor(a);
     }
 }
 

@@ -1,6 +1,7 @@
 // Recycling and the per-type pools: a recycled actor's listeners go at once, a
-// reused actor starts a new life with nothing of the old one, and the lists of a
-// type or group hold the scene's actors in creation order.
+// reused actor starts a new life with nothing of the old one, the lists of a
+// type or group hold the scene's actors in creation order, and an actor that has
+// gone far off the screen is recycled.
 
 #include "Fixture.h"
 
@@ -282,6 +283,89 @@ TEST_F(Pools, PairListenerOfAnActorsBehaviourGoesWithTheActor) {
     Script::recycleActor(probe);
     steps(2);
     EXPECT_EQ(calls, 1);
+}
+
+// Where a box (20 x 10, on an 832 x 576 screen and scene) is left, and whether it
+// is still there after a step: past the sides or the bottom by more than the margin
+// it goes; above the scene only when a whole screen above.
+enum class Kept { Plain, AlwaysSimulated, AnchoredToScreen };
+struct FarCase {
+    const char* name;
+    double x, y;
+    Kept kept;
+    bool stays;
+};
+std::ostream& operator<<(std::ostream& os, const FarCase& c) { return os << c.name; }
+
+constexpr double kMargin = Engine::kCullMargin;
+class FarActors : public Pools, public ::testing::WithParamInterface<FarCase> {};
+
+TEST_P(FarActors, AreRecycledPastTheSidesAndBottomBySmallMarginAndAboveByAScreen) {
+    const FarCase& c = GetParam();
+    Actor* a = newBox(c.x, c.y);
+    if (c.kept == Kept::AlwaysSimulated) a->makeAlwaysSimulate();
+    if (c.kept == Kept::AnchoredToScreen) a->anchorToScreen();
+    engine().step();
+    EXPECT_EQ(a->isAlive(), c.stays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pools, FarActors,
+    ::testing::Values(FarCase{"within the margin on the left", -20 - kMargin + 1, 100, Kept::Plain, true},
+                      FarCase{"past the margin on the left", -20 - kMargin - 1, 100, Kept::Plain, false},
+                      FarCase{"within the margin on the right", 832 + kMargin - 1, 100, Kept::Plain, true},
+                      FarCase{"past the margin on the right", 832 + kMargin + 1, 100, Kept::Plain, false},
+                      FarCase{"within the margin below", 100, 576 + kMargin - 1, Kept::Plain, true},
+                      FarCase{"past the margin below", 100, 576 + kMargin + 1, Kept::Plain, false},
+                      FarCase{"above, within a screen", 100, -500, Kept::Plain, true},
+                      FarCase{"a screen above", 100, -10 - 576 - 1, Kept::Plain, false},
+                      FarCase{"always simulated, a screen off the right", 832 + 900, 100, Kept::AlwaysSimulated, true},
+                      FarCase{"anchored to the screen, off the left", -500, 100, Kept::AnchoredToScreen, true}),
+    testnames::ByName());
+
+// What is scheduled for an actor still happens: off the screen it stays until its
+// last task has run (a grenade's fuse), then goes at the end of that step.
+TEST_F(Pools, AnActorOffTheScreenStaysUntilItsTasksHaveRun) {
+    Actor* a = newBox(832 + kMargin + 50, 100);
+    bool ran = false;
+    sceneScript().runLater(50, [&] { ran = a->isAlive(); }, a);
+    steps(4);
+    EXPECT_TRUE(a->isAlive());
+    steps(1);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(a->isAlive());
+
+    // A whole screen away it goes at once, whatever is scheduled.
+    Actor* far = newBox(832 + 900, 100);
+    sceneScript().runLater(50, [] {}, far);
+    engine().step();
+    EXPECT_FALSE(far->isAlive());
+}
+
+// Tasks of an actor's earlier life count for nothing in its next one, neither
+// while they wait nor when they are dropped.
+TEST_F(Pools, TasksOfAnEarlierLifeCountForNothingInTheNext) {
+    Actor* a = newBox(100, 100);
+    sceneScript().runLater(1000, [] {}, a);
+    Script::recycleActor(a);
+    Actor* again = newBox(-20 - kMargin - 10, 100);
+    ASSERT_EQ(again, a);
+    engine().step();
+    EXPECT_FALSE(again->isAlive());
+
+    Actor* b = newBox(100, 100);
+    sceneScript().runLater(20, [] {}, b);
+    sceneScript().runPeriodically(20, [] {}, b);
+    Script::recycleActor(b);
+    Actor* reused = newBox(-20 - kMargin - 10, 100);
+    ASSERT_EQ(reused, b);
+    bool ran = false;
+    sceneScript().runLater(50, [&] { ran = true; }, reused);
+    steps(3);  // the earlier life's two are dropped in the second step
+    EXPECT_TRUE(reused->isAlive());
+    steps(2);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(reused->isAlive());
 }
 
 }  // namespace
