@@ -3,6 +3,8 @@
 //   actor and script), headless, with pictures read for their size only;
 // - one 10 ms logic step of a versus match with bullets in flight, and of an
 //   endless level with 20 monsters;
+// - one drawn frame of that versus match on SDL's software renderer, offscreen,
+//   with the heap allocations it makes (this program counts every operator new);
 // - the start-up: from nothing to the first drawn frame of the splash, through
 //   the program's own start (ApplicationMain, Lib, Universal, Data with every
 //   picture preloaded) on SDL's software renderer, offscreen.
@@ -11,12 +13,15 @@
 // build tree's assets/ and manifest are linked in beside it. What the engine logs
 // is kept quiet while measuring and summed up at the end.
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -40,6 +45,18 @@
 #include "launch/Universal.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/registry/MyAssets.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tarvex {
 namespace {
@@ -76,21 +93,24 @@ void printLogSummary() {
 
 namespace ids = ::scripts::ids;
 
-// The game as the program puts it together, on the headless devices and Box2D.
-class HeadlessGame {
+// The game as the program puts it together, on Box2D and the headless devices (or
+// those of another platform).
+class BenchGame {
 public:
-    HeadlessGame() {
+    explicit BenchGame(std::unique_ptr<Platform> platform = std::make_unique<HeadlessPlatform>())
+        : platform_(std::move(platform)) {
         launch::GameOptions options;
         options.physics = true;
         options.saves = &saves_;
         options.seed = 20240229;
-        game_ = std::make_unique<launch::Game>(launch::gameDataIn(TARVEX_GAME_DATA_DIR), platform_, std::move(options));
+        game_ = std::make_unique<launch::Game>(launch::gameDataIn(TARVEX_GAME_DATA_DIR), *platform_, std::move(options));
     }
-    ~HeadlessGame() {
+    ~BenchGame() {
         game_.reset();
         Input::reset();
     }
     Engine& engine() { return game_->engine(); }
+    Platform& platform() { return *platform_; }
 
     enum class Match { None, Solo, Versus };
     // Sets the match's game attributes and queues the fighters of choice 1 and
@@ -123,7 +143,7 @@ public:
     }
 
 private:
-    HeadlessPlatform platform_;
+    std::unique_ptr<Platform> platform_;
     // Nothing is read from or written to the user's record.
     struct NoSaves : SaveStore {
         bool save(const std::string&, const std::vector<std::pair<std::string, Value>>&, std::string&) override {
@@ -152,13 +172,13 @@ void guarded(benchmark::State& state, F body) {
 // read and parsed, the physics world, actors and scripts made and started (a
 // picture that a script asks for is read for its size only; nothing is drawn
 // headless). Making and ending the engine is not counted.
-void BM_LoadScene(benchmark::State& state, int sceneId, HeadlessGame::Match match) {
-    std::unique_ptr<HeadlessGame> game;
+void BM_LoadScene(benchmark::State& state, int sceneId, BenchGame::Match match) {
+    std::unique_ptr<BenchGame> game;
     std::size_t actors = 0;
     try {
         for (auto _ : state) {
             game.reset();
-            game = std::make_unique<HeadlessGame>();
+            game = std::make_unique<BenchGame>();
             game->queue(match);
             auto t0 = Clock::now();
             game->engine().start(sceneId);
@@ -173,15 +193,15 @@ void BM_LoadScene(benchmark::State& state, int sceneId, HeadlessGame::Match matc
     state.counters["actors"] = static_cast<double>(actors);
 }
 BENCHMARK_CAPTURE(BM_LoadScene, 24_Level1multiplayer_2_fighters, ids::scene::kLevel1Multiplayer,
-                  HeadlessGame::Match::Versus)
+                  BenchGame::Match::Versus)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScene, 0_Level1single, ids::scene::kLevel1Single, HeadlessGame::Match::Solo)
+BENCHMARK_CAPTURE(BM_LoadScene, 0_Level1single, ids::scene::kLevel1Single, BenchGame::Match::Solo)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScene, 23_Level1endless, ids::scene::kLevel1Endless, HeadlessGame::Match::Solo)
+BENCHMARK_CAPTURE(BM_LoadScene, 23_Level1endless, ids::scene::kLevel1Endless, BenchGame::Match::Solo)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScene, 3_SelectionScreen, ids::scene::kTwoPlayerSelection, HeadlessGame::Match::None)
+BENCHMARK_CAPTURE(BM_LoadScene, 3_SelectionScreen, ids::scene::kTwoPlayerSelection, BenchGame::Match::None)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScene, 8_Menu, ids::scene::kMenu, HeadlessGame::Match::None)
+BENCHMARK_CAPTURE(BM_LoadScene, 8_Menu, ids::scene::kMenu, BenchGame::Match::None)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- 2. one logic step ---------------------------------------------------------------------------
@@ -198,65 +218,115 @@ constexpr int kFireCycle = 200;
 // every 2 s: 20 steps are two shots each, a few bullets in flight; 200 is the
 // trigger held, a stream of bullets, muzzle flashes and shell casings (a bullet
 // that hits nothing flies on until it is a little way past the edge of the screen).
-void stepVersusMatch(benchmark::State& state, int fireSteps) {
-    HeadlessGame game;
-    game.queue(HeadlessGame::Match::Versus);
-    game.engine().start(ids::scene::kLevel1Multiplayer);
-    Actor* p1 = game.fighter(1);
-    Actor* p2 = game.fighter(2);
-    if (!p1 || !p2) {
-        state.SkipWithError("the versus level has not the two fighters it was given");
-        return;
+class VersusUnderFire {
+public:
+    VersusUnderFire(int fireSteps, std::unique_ptr<Platform> platform = std::make_unique<HeadlessPlatform>())
+        : game(std::move(platform)), fireSteps_(fireSteps) {
+        game.queue(BenchGame::Match::Versus);
+        game.engine().start(ids::scene::kLevel1Multiplayer);
+        p1_ = game.fighter(1);
+        p2_ = game.fighter(2);
+        if (!p1_ || !p2_) throw std::runtime_error("the versus level has not the two fighters it was given");
+        keep();
+        for (int i = 0; i < 120; ++i) game.engine().step();  // they land
+        while (n_ < 3 * kFireCycle) step();  // the bullets in flight are as many as they will be
     }
+    // Whether the players are refilled and put back before the next step.
+    bool refillDue() const { return n_ % kRefillEvery == 0; }
+    // One step of the fire pattern.
+    void step() {
+        trigger();
+        if (refillDue()) keep();
+        ++n_;
+        game.engine().step();
+    }
+    int bullets() const { return game.live(ids::type::kPistolBulletP1) + game.live(ids::type::kPistolBulletP2); }
+    bool bothIn() const { return p1_->isAlive() && p2_->isAlive(); }
+
+    BenchGame game;
+
+private:
     // Every shot pushes its fighter back a little: they are put back now and then.
-    auto keep = [&] {
-        HeadlessGame::refill();
-        p1->setXY(100, 408);
-        p2->setXY(400, 312);
-        for (Actor* f : {p1, p2}) {
+    void keep() {
+        BenchGame::refill();
+        p1_->setXY(100, 408);
+        p2_->setXY(400, 312);
+        for (Actor* f : {p1_, p2_}) {
             f->setXVelocity(0);
             f->setYVelocity(0);
         }
-    };
-    auto trigger = [&](int n) {
-        int phase = n % kFireCycle;
+    }
+    void trigger() {
+        int phase = n_ % kFireCycle;
         for (const char* control : {"L", "F"}) {
-            if (phase == 0 && (fireSteps < kFireCycle || n == 0)) Input::keyDown(Input::keysOf(control).front());
-            else if (phase == fireSteps) Input::keyUp(Input::keysOf(control).front());
+            if (phase == 0 && (fireSteps_ < kFireCycle || n_ == 0)) Input::keyDown(Input::keysOf(control).front());
+            else if (phase == fireSteps_) Input::keyUp(Input::keysOf(control).front());
         }
-    };
-    keep();
-    for (int i = 0; i < 120; ++i) game.engine().step();  // they land
-    int n = 0;
-    for (; n < 3 * kFireCycle; ++n) {  // the bullets in flight are as many as they will be
-        trigger(n);
-        if (n % kRefillEvery == 0) keep();
-        game.engine().step();
     }
 
+    int fireSteps_;
+    int n_ = 0;
+    Actor* p1_ = nullptr;
+    Actor* p2_ = nullptr;
+};
+
+void stepVersusMatch(benchmark::State& state, int fireSteps) {
+    VersusUnderFire match(fireSteps);
     int steps = 0, samples = 0;
     double actors = 0, bullets = 0;
     for (auto _ : state) {
-        trigger(n);
-        if (n % kRefillEvery == 0) {
-            keep();
-            bullets += game.live(ids::type::kPistolBulletP1) + game.live(ids::type::kPistolBulletP2);
+        if (match.refillDue()) {
+            bullets += match.bullets();
             ++samples;
         }
-        ++n;
-        game.engine().step();
-        actors += static_cast<double>(game.engine().actors().size());
+        match.step();
+        actors += static_cast<double>(match.game.engine().actors().size());
         ++steps;
     }
     state.counters["actors"] = steps ? actors / steps : 0;
     state.counters["bullets"] = samples ? bullets / samples : 0;
-    if (!p1->isAlive() || !p2->isAlive()) state.SetLabel("a fighter left the match while measuring");
+    if (!match.bothIn()) state.SetLabel("a fighter left the match while measuring");
 }
 void BM_StepVersusMatch(benchmark::State& state, int fireSteps) {
     guarded(state, [&] { stepVersusMatch(state, fireSteps); });
 }
 BENCHMARK_CAPTURE(BM_StepVersusMatch, two_shots_each_per_2s, 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_StepVersusMatch, trigger_held, kFireCycle)->Unit(benchmark::kMicrosecond);
+
+// --- 3. one drawn frame ----------------------------------------------------------------------------
+
+// The versus match with the trigger held, drawn after every step on the SDL back
+// end offscreen (the software renderer into memory): the frame's time and the heap
+// allocations made while drawing it. The step between two frames is not counted.
+void drawVersusMatch(benchmark::State& state) {
+    auto sdl = std::make_unique<SdlPlatform>(SdlPlatform::Options{true, false});
+    SdlPlatform& platform = *sdl;
+    if (!platform.createWindow(WindowRequest{})) throw std::runtime_error("no software renderer");
+    VersusUnderFire match(kFireCycle, std::move(sdl));
+    Engine& engine = match.game.engine();
+    for (int i = 0; i < 20; ++i) {  // every picture of the match read and made a texture
+        match.step();
+        platform.drawFrame(engine);
+    }
+    long long allocations = 0;
+    double actors = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        match.step();
+        actors += static_cast<double>(engine.actors().size());
+        const long long before = gAllocations.load(std::memory_order_relaxed);
+        state.ResumeTiming();
+        platform.drawFrame(engine);
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0;
+    state.counters["actors"] = frames > 0 ? actors / frames : 0;
+}
+void BM_DrawVersusMatch(benchmark::State& state) {
+    guarded(state, [&] { drawVersusMatch(state); });
+}
+BENCHMARK(BM_DrawVersusMatch)->Unit(benchmark::kMicrosecond);
 
 // An endless level with one fighter and 20 monsters walking, kept at 20.
 void stepEndless20Monsters(benchmark::State& state) {
@@ -267,8 +337,8 @@ void stepEndless20Monsters(benchmark::State& state) {
         state.SkipWithError(("the monsters have no scripts yet (" + missing + ")").c_str());
         return;
     }
-    HeadlessGame game;
-    game.queue(HeadlessGame::Match::Solo);
+    BenchGame game;
+    game.queue(BenchGame::Match::Solo);
     game.engine().start(ids::scene::kLevel1Endless);
     auto topUp = [&] {
         for (int k = game.live(ids::type::kSlowMonster) + game.live(ids::type::kFastMonster); k < 20; ++k) {
@@ -285,7 +355,7 @@ void stepEndless20Monsters(benchmark::State& state) {
     for (auto _ : state) {
         if (++n % kRefillEvery == 0) {
             state.PauseTiming();
-            HeadlessGame::refill();
+            BenchGame::refill();
             topUp();
             state.ResumeTiming();
         }
@@ -300,7 +370,7 @@ void BM_StepEndless20Monsters(benchmark::State& state) {
 }
 BENCHMARK(BM_StepEndless20Monsters)->Unit(benchmark::kMicrosecond);
 
-// --- 3. the start-up -----------------------------------------------------------------------------
+// --- 4. the start-up -----------------------------------------------------------------------------
 
 // The SDL back end, offscreen, ending the window loop once the first frame is drawn.
 class FirstFrameOnly : public SdlPlatform {
