@@ -169,7 +169,12 @@ public:
     // The picture under `key`, loading it from `path` and storing it when absent.
     std::shared_ptr<Image> getGraphicAsset(const std::string& key, const std::string& path);
     std::shared_ptr<Image> animationImage(int spriteId, const std::string& animationId);
+    // The picture strip of an animation of `type`'s sprite, looked up by its path
+    // the first time only (the renderer asks for it every frame for every actor).
+    const std::shared_ptr<Image>& animationImage(const ActorType& type, const AnimationDef& animation);
     std::shared_ptr<Image> backgroundImage(int backgroundId, int frame);
+    // Frame 0 of a background, looked up by its path the first time only.
+    const std::shared_ptr<Image>& backgroundImage(int backgroundId);
     std::shared_ptr<Image> tilesetImage(int tilesetId);
     std::shared_ptr<BitmapFont> font(int id);
     static std::string graphicsPath(const std::string& file);
@@ -309,6 +314,8 @@ private:
     std::map<int, std::unique_ptr<Group>> groups_;
     std::map<int, std::unique_ptr<Sound>> sounds_;
     std::map<int, std::shared_ptr<BitmapFont>> fonts_;
+    std::unordered_map<const AnimationDef*, std::shared_ptr<Image>> animationImages_;
+    std::unordered_map<int, std::shared_ptr<Image>> backgroundImages_;
     std::unordered_map<std::string, Value> attributes_;
     std::vector<std::string> attributeOrder_;
 

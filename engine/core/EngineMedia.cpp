@@ -107,6 +107,19 @@ std::shared_ptr<Image> Engine::animationImage(int spriteId, const std::string& a
     return getGraphicAsset(file, graphicsPath("sprite-" + file));
 }
 
+const std::shared_ptr<Image>& Engine::animationImage(const ActorType& type, const AnimationDef& animation) {
+    auto it = animationImages_.find(&animation);
+    if (it == animationImages_.end())
+        it = animationImages_.emplace(&animation, animationImage(type.def().spriteId, animation.id)).first;
+    return it->second;
+}
+
+const std::shared_ptr<Image>& Engine::backgroundImage(int backgroundId) {
+    auto it = backgroundImages_.find(backgroundId);
+    if (it == backgroundImages_.end()) it = backgroundImages_.emplace(backgroundId, backgroundImage(backgroundId, 0)).first;
+    return it->second;
+}
+
 std::shared_ptr<Image> Engine::backgroundImage(int backgroundId, int frame) {
     std::string file = std::to_string(backgroundId) + "-" + std::to_string(frame) + ".png";
     return getGraphicAsset(file, graphicsPath("background-" + file));
@@ -158,7 +171,7 @@ std::shared_ptr<BitmapData> Engine::imageForActor(Actor* a) {
     auto bmp = std::make_shared<BitmapData>();
     const AnimationDef* anim = a->currentAnimation();
     if (!anim || !a->getType()) return bmp;
-    bmp->image = animationImage(a->getType()->def().spriteId, anim->id);
+    bmp->image = animationImage(*a->getType(), *anim);
     bmp->x = a->getCurrentFrame() * anim->width;
     bmp->y = 0;
     bmp->width = anim->width;

@@ -264,6 +264,82 @@ TEST_F(RenderTest, ShakeMovesThePictureWithinItsIntensityAndThenStops) {
     EXPECT_EQ(at(101, 100), kRed);
 }
 
+// The window shows the shaking picture as it is read back: moved, black around it.
+TEST_F(RenderTest, AShakingPictureIsShownMovedInTheWindow) {
+    SdlPlatform shown(SdlPlatform::Options{false, false});
+    ASSERT_TRUE(shown.createWindow(WindowRequest{}));
+    EngineDevices devices;
+    devices.images = shown.images();
+    Engine engine(*data, devices);
+    engine.start(0);
+    engine.startShaking(0.01, 0.1);
+    SDL_Renderer* r = SDL_GetRenderer(shown.window());
+    std::vector<std::uint32_t> window(832 * 576), picture;
+    int moved = 0;
+    for (int frame = 0; frame < 6; ++frame) {
+        shown.drawFrame(engine);
+        ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, window.data(), 832 * 4), 0)
+            << SDL_GetError();
+        ASSERT_TRUE(shown.sceneRenderer()->readPixels(picture));
+        const SDL_Point shift = shown.sceneRenderer()->pictureOffset();
+        moved += shift.x != 0 || shift.y != 0;
+        int differ = 0;
+        for (size_t i = 0; i < window.size(); ++i) differ += (window[i] | 0xFF000000u) != (picture[i] | 0xFF000000u);
+        EXPECT_EQ(differ, 0) << "frame " << frame;
+        // Uncovered where the picture moved away from.
+        if (shift.x > 0) {
+            EXPECT_EQ(window[300 * 832] | 0xFF000000u, 0xFF000000u);
+        } else if (shift.x < 0) {
+            EXPECT_EQ(window[300 * 832 + 831] | 0xFF000000u, 0xFF000000u);
+        }
+    }
+    EXPECT_GT(moved, 0);
+}
+
+// The scene colour is left out only under an opaque background that covers the
+// whole screen; anywhere else it is drawn afresh every frame, so nothing of an
+// earlier frame stays where an actor has gone.
+TEST_F(RenderTest, TheSceneColourShowsWhereNoBackgroundCoversTheScreen) {
+    const std::filesystem::path g = "assets/graphics/1x";
+    writePng(g / "background-6-0.png", 400, 576, [](int, int) { return kGrey; });
+    writePng(g / "background-7-0.png", 832, 576, [](int x, int) { return x < 500 ? kGrey : kClear; });
+    struct Case {
+        const char* name;
+        int background;
+        std::uint32_t where;  // at 603,103, where the block was
+    };
+    const Case cases[] = {
+        {"an opaque background narrower than the screen", 6, 0xFF000000 | kBetaColour},
+        {"a background with see-through parts", 7, 0xFF000000 | kBetaColour},
+        {"an opaque background over the whole screen", 5, kGrey},
+    };
+    int scene = 2;
+    for (const Case& c : cases) {
+        data->def.backgrounds[c.background] = BackgroundDef{c.background, "Back", 1, 832, 576};
+        auto def = std::make_shared<SceneDef>(*data->scenes[0]);
+        def->id = scene;
+        def->color = kBetaColour;
+        def->layers[0].backgrounds = {c.background};
+        def->actors[0].x = 600;
+        data->scenes[scene] = def;
+        data->def.scenes.push_back({scene, "Scene " + std::to_string(scene)});
+        ++scene;
+    }
+    EngineDevices devices;
+    devices.images = platform->images();
+    engine.reset();
+    engine = std::make_unique<Engine>(*data, devices);
+    scene = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->start(scene++);
+        ASSERT_EQ(drawAndRead(603, 103), kRed);
+        block()->setX(700);
+        EXPECT_EQ(drawAndRead(603, 103), c.where) << hex(at(603, 103));
+        EXPECT_EQ(at(203, 103), kGrey);
+    }
+}
+
 TEST_F(RenderTest, PicturesSaveAsPng) {
     draw();
     std::string error;

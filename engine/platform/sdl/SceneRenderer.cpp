@@ -217,7 +217,7 @@ void SceneRenderer::drawActor(Engine& engine, const Actor& a) {
     double alpha = a.getAlpha();
     double sx = a.getScaleX(), sy = a.getScaleY();
     if (alpha <= 0 || sx == 0 || sy == 0) return;
-    std::shared_ptr<Image> img = engine.animationImage(a.getType()->def().spriteId, anim->id);
+    const std::shared_ptr<Image>& img = engine.animationImage(*a.getType(), *anim);
     if (!img || img->width <= 0 || img->height <= 0) return;
 
     int fw = anim->width > 0 ? std::min(anim->width, img->width) : img->width;
@@ -463,12 +463,15 @@ void SceneRenderer::draw(Engine& engine) {
     }
 
     SDL_SetRenderTarget(renderer_, scene_);
-    setColour(def ? def->color : 0x000000, 1);
-    SDL_RenderClear(renderer_);
     double camX = engine.cameraX(), camY = engine.cameraY();
+    // The scene colour shows only where no opaque background covers the screen.
+    if (!coveredByBackground(engine, camX, camY)) {
+        setColour(def ? def->color : 0x000000, 1);
+        SDL_RenderClear(renderer_);
+    }
     for (size_t i = 0; i < layers.size(); ++i) {
         for (int bg : layers[i]->backgrounds) {
-            std::shared_ptr<Image> img = engine.backgroundImage(bg, 0);
+            const std::shared_ptr<Image>& img = engine.backgroundImage(bg);
             SDL_Texture* tex = textureOf(img.get());
             if (!tex) continue;
             SdlImage* native = sdlImageOf(*img);
@@ -487,42 +490,68 @@ void SceneRenderer::draw(Engine& engine) {
     engine.runDrawingListeners(g_);
     drawCommands(g_);
 
+    // Shake moves the finished picture: it is shown at an offset (black around
+    // it). Only while a transition is laid over a shaking scene is the moved
+    // picture drawn out here, so that the fade covers the black too.
     output_ = scene_;
+    shakeX_ = shakeY_ = 0;
     const auto& shake = engine.shake();
     if (shake.stepsLeft > 0 && shake.intensity > 0) {
         std::uniform_real_distribution<double> d(-1.0, 1.0);
-        int dx = static_cast<int>(std::lround(d(shakeRandom_) * shake.intensity * width_));
-        int dy = static_cast<int>(std::lround(d(shakeRandom_) * shake.intensity * height_));
-        if ((dx || dy) && (shaken_ || (shaken_ = makeTarget(renderer_, width_, height_)))) {
-            SDL_SetRenderTarget(renderer_, shaken_);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
-            SDL_SetTextureBlendMode(scene_, SDL_BLENDMODE_NONE);
-            SDL_Rect dst{dx, dy, width_, height_};
-            SDL_RenderCopy(renderer_, scene_, nullptr, &dst);
-            output_ = shaken_;
-        }
+        shakeX_ = static_cast<int>(std::lround(d(shakeRandom_) * shake.intensity * width_));
+        shakeY_ = static_cast<int>(std::lround(d(shakeRandom_) * shake.intensity * height_));
+    }
+    if (engine.transition().phase != Engine::TransitionState::Phase::None && (shakeX_ || shakeY_) &&
+        shakenCopy(shaken_)) {
+        output_ = shaken_;
+        shakeX_ = shakeY_ = 0;
+        SDL_SetRenderTarget(renderer_, shaken_);
     }
     drawTransition(engine);
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
+bool SceneRenderer::coveredByBackground(Engine& engine, double camX, double camY) {
+    // Backgrounds are drawn first, from the back layer on: the first one decides.
+    for (const auto& layer : engine.layers()) {
+        for (int bg : layer->backgrounds) {
+            const std::shared_ptr<Image>& img = engine.backgroundImage(bg);
+            SdlImage* native = img ? sdlImageOf(*img) : nullptr;
+            if (!native || !textureOf(img.get()) || !native->opaque()) return false;
+            return camX >= 0 && camY >= 0 && img->width - camX >= width_ && img->height - camY >= height_;
+        }
+    }
+    return false;
+}
+
+bool SceneRenderer::shakenCopy(SDL_Texture*& into) {
+    if (!into && !(into = makeTarget(renderer_, width_, height_))) return false;
+    SDL_Texture* back = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, into);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(output_, SDL_BLENDMODE_NONE);
+    SDL_Rect dst{shakeX_, shakeY_, width_, height_};
+    SDL_RenderCopy(renderer_, output_, nullptr, &dst);
+    SDL_SetRenderTarget(renderer_, back);
+    return true;
+}
+
 void SceneRenderer::snapshot() {
     if (!output_) return;
-    if (!snapshot_ && !(snapshot_ = makeTarget(renderer_, width_, height_))) return;
-    SDL_Texture* back = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, snapshot_);
-    SDL_SetTextureBlendMode(output_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, output_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, back);
-    haveSnapshot_ = true;
+    haveSnapshot_ = shakenCopy(snapshot_);
 }
 
 bool SceneRenderer::readPixels(std::vector<std::uint32_t>& argb) {
     if (!output_) return false;
+    SDL_Texture* shown = output_;
+    if (shakeX_ || shakeY_) {
+        if (!shakenCopy(shaken_)) return false;
+        shown = shaken_;
+    }
     argb.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
     SDL_Texture* back = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, output_);
+    SDL_SetRenderTarget(renderer_, shown);
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width_ * 4);
     SDL_SetRenderTarget(renderer_, back);
     return rc == 0;

@@ -1,10 +1,11 @@
 #pragma once
 // Draws the engine's current scene into a picture of the game screen's size.
 //
-// Order, back to front: the scene colour; then each layer from the back: its
-// backgrounds, its tiles and the pictures attached to it, its actors in creation
-// order; then the HUD pictures; then what the drawing listeners drew. Screen
-// shake moves the whole picture; a fade or crossfade is laid over it last.
+// Order, back to front: the scene colour (left out where an opaque background
+// covers the screen); then each layer from the back: its backgrounds, its tiles
+// and the pictures attached to it, its actors in creation order; then the HUD
+// pictures; then what the drawing listeners drew. Screen shake moves the whole
+// picture: it is shown at an offset; a fade or crossfade is laid over it last.
 //
 // A layer's tiles and attached pictures never move, so they are drawn once into
 // the layer's own canvas, each picture as it arrives; a frame only copies the
@@ -37,11 +38,13 @@ public:
     int height() const { return height_; }
 
     void draw(Engine& engine);
-    // The finished picture of the last draw.
+    // The finished picture of the last draw, to be shown moved by pictureOffset()
+    // game-screen pixels (the shake), black around it.
     SDL_Texture* picture() const { return output_; }
-    // Keeps a copy of the last picture; a crossfade starts from it.
+    SDL_Point pictureOffset() const { return {shakeX_, shakeY_}; }
+    // Keeps a copy of the last picture as shown; a crossfade starts from it.
     void snapshot();
-    // Reads the last picture back: width x height pixels, ARGB, row by row.
+    // Reads the last picture back as shown: width x height pixels, ARGB, row by row.
     bool readPixels(std::vector<std::uint32_t>& argb);
     // Writes the last picture as a PNG file; false with `error` set on failure.
     bool savePng(const std::string& path, std::string& error);
@@ -84,17 +87,23 @@ private:
     void drawStroke(const std::vector<std::pair<double, double>>& points, bool closed, std::uint32_t colour,
                     double alpha, double size);
     void drawTransition(Engine& engine);
+    // Whether the first background drawn is opaque and covers the whole screen.
+    bool coveredByBackground(Engine& engine, double camX, double camY);
+    // Draws the last picture moved by the shake, black around it, into `into`
+    // (made when missing); false when it cannot be made.
+    bool shakenCopy(SDL_Texture*& into);
     void setColour(std::uint32_t rgb, double alpha);
 
     SDL_Renderer* renderer_;
     std::uint64_t id_;
     int width_, height_;
     SDL_Texture* scene_ = nullptr;     // the scene as drawn
-    SDL_Texture* shaken_ = nullptr;    // the scene moved by the shake
+    SDL_Texture* shaken_ = nullptr;    // the scene moved by the shake, when it must be drawn out
     SDL_Texture* snapshot_ = nullptr;  // a picture of the old scene
     SDL_Texture* scratch_ = nullptr;   // see-through outlines are drawn here first
     SDL_Texture* output_ = nullptr;
     bool haveSnapshot_ = false;
+    int shakeX_ = 0, shakeY_ = 0;  // the last picture's offset
     std::vector<Canvas> layerCanvases_;
     Canvas hud_;
     std::vector<std::vector<const Actor*>> byLayer_;

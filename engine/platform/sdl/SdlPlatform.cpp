@@ -255,10 +255,16 @@ void SdlPlatform::present() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     // The whole output, each axis with its own factor: full screen stretches
-    // the picture over the display without bars.
+    // the picture over the display without bars. A shake moves it by the same
+    // factors.
     SDL_Texture* picture = scene_->picture();
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+    const SDL_Point shift = scene_->pictureOffset();
+    int ow = width_, oh = height_;
+    if (shift.x || shift.y) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_Rect dst{static_cast<int>(std::lround(static_cast<double>(shift.x) * ow / width_)),
+                 static_cast<int>(std::lround(static_cast<double>(shift.y) * oh / height_)), ow, oh};
+    SDL_RenderCopy(renderer_, picture, nullptr, shift.x || shift.y ? &dst : nullptr);
     SDL_RenderPresent(renderer_);
 }
 
