@@ -60,7 +60,6 @@ const std::set<std::string> kNotYetWritten = {
     "scripts.Design_56_56_throughplt",
     "scripts.Design_68_68_HealthSpawn",
     "scripts.Design_93_93_respawn",
-    "scripts.Design_94_94_AI",
     "scripts.SceneEvents_16",
     "scripts.SceneEvents_17",
     "scripts.SceneEvents_18",
