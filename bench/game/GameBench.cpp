@@ -3,6 +3,7 @@
 //   actor and script), headless, with pictures read for their size only;
 // - one 10 ms logic step of a versus match with bullets in flight, and of an
 //   endless level with 20 monsters;
+// - a five-minute match against the computer opponent, step by step;
 // - the start-up: from nothing to the first drawn frame of the splash, through
 //   the program's own start (ApplicationMain, Lib, Universal, Data with every
 //   picture preloaded) on SDL's software renderer, offscreen.
@@ -11,6 +12,7 @@
 // build tree's assets/ and manifest are linked in beside it. What the engine logs
 // is kept quiet while measuring and summed up at the end.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -257,6 +259,86 @@ void BM_StepVersusMatch(benchmark::State& state, int fireSteps) {
 }
 BENCHMARK_CAPTURE(BM_StepVersusMatch, two_shots_each_per_2s, 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_StepVersusMatch, trigger_held, kFireCycle)->Unit(benchmark::kMicrosecond);
+
+// A five-minute versus-computer match on level 1, one per temper: player 1
+// walks to and fro, fires and jumps on a fixed pattern, the computer opponent
+// plays player 2. Health is topped up when it runs low and the lives are kept,
+// so the match is played out; ammunition is not, so the opponent also goes for
+// crates. Every step is timed on its own: the mean, the worst step, and the
+// most timers pending at once (the opponent keeps a release timer for every press).
+constexpr int kMatchSteps = 5 * 60 * 100;
+
+void playComputerMatch(benchmark::State& state, int temper) {
+    double worstUs = 0, totalUs = 0, steps = 0;
+    int worstStep = 0;
+    std::vector<double> all;  // every step's cost, for the share of slow steps
+    all.reserve(3 * kMatchSteps);
+    std::size_t peakTimers = 0;
+    bool bothStayed = true;
+    for (auto _ : state) {
+        HeadlessGame game;
+        game.queue(HeadlessGame::Match::Versus);
+        Engine::setGameAttribute("1player", true);
+        Engine::setGameAttribute("player2AI", temper);
+        game.engine().start(ids::scene::kLevel1Single);
+        auto key = [](const char* control, bool down) {
+            int code = Input::keysOf(control).front();
+            if (down) Input::keyDown(code);
+            else Input::keyUp(code);
+        };
+        double matchUs = 0;
+        for (int n = 0; n < kMatchSteps; ++n) {
+            switch (n % 400) {
+            case 0: key("right", true); break;
+            case 100: key("right", false); key("L", true); break;
+            case 120: key("L", false); key("up", true); break;
+            case 121: key("up", false); break;
+            case 150: key("left", true); break;
+            case 250: key("left", false); key("L", true); break;
+            case 270: key("L", false); key("up", true); break;
+            case 271: key("up", false); break;
+            }
+            if (n % kRefillEvery == 0) {
+                for (const char* name : {"Health", "Health2"})
+                    if (Engine::getGameAttribute(name).asNumber() < 5) Engine::setGameAttribute(name, 20);
+                Engine::setGameAttribute("Lives", 3);
+                Engine::setGameAttribute("Lives2", 3);
+            }
+            auto t0 = Clock::now();
+            game.engine().step();
+            double us = 1e6 * seconds(t0, Clock::now());
+            matchUs += us;
+            all.push_back(us);
+            if (us > worstUs) {
+                worstUs = us;
+                worstStep = n + 1;
+            }
+            peakTimers = std::max(peakTimers, game.engine().pendingTimers());
+        }
+        totalUs += matchUs;
+        steps += kMatchSteps;
+        state.SetIterationTime(matchUs / 1e6);
+        if (!game.fighter(1) || !game.fighter(2)) bothStayed = false;
+    }
+    state.counters["mean_step_us"] = steps ? totalUs / steps : 0;
+    state.counters["worst_step_us"] = worstUs;
+    state.counters["worst_at_step"] = worstStep;
+    if (!all.empty()) {
+        auto at = all.begin() + static_cast<long>(all.size() * 999 / 1000);
+        std::nth_element(all.begin(), at, all.end());
+        state.counters["p999_step_us"] = *at;
+        state.counters["steps_over_200us"] =
+            static_cast<double>(std::count_if(all.begin(), all.end(), [](double us) { return us > 200; }));
+    }
+    state.counters["peak_timers"] = static_cast<double>(peakTimers);
+    if (!bothStayed) state.SetLabel("a fighter left the match before its end");
+}
+void BM_ComputerMatch5Minutes(benchmark::State& state, int temper) {
+    guarded(state, [&] { playComputerMatch(state, temper); });
+}
+BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, timid, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, split, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, agro, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // An endless level with one fighter and 20 monsters walking, kept at 20.
 void stepEndless20Monsters(benchmark::State& state) {
