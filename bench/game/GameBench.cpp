@@ -266,6 +266,8 @@ BENCHMARK_CAPTURE(BM_StepVersusMatch, trigger_held, kFireCycle)->Unit(benchmark:
 // so the match is played out; ammunition is not, so the opponent also goes for
 // crates. Every step is timed on its own: the mean, the worst step, and the
 // most timers pending at once (the opponent keeps a release timer for every press).
+// "no_opponent" plays the same match with "1player" false: player 2 stands, the
+// opponent's rules do nothing; it shows what the machine gives without them.
 constexpr int kMatchSteps = 5 * 60 * 100;
 
 void playComputerMatch(benchmark::State& state, int temper) {
@@ -278,7 +280,7 @@ void playComputerMatch(benchmark::State& state, int temper) {
     for (auto _ : state) {
         HeadlessGame game;
         game.queue(HeadlessGame::Match::Versus);
-        Engine::setGameAttribute("1player", true);
+        Engine::setGameAttribute("1player", temper > 0);
         Engine::setGameAttribute("player2AI", temper);
         game.engine().start(ids::scene::kLevel1Single);
         auto key = [](const char* control, bool down) {
@@ -336,6 +338,7 @@ void playComputerMatch(benchmark::State& state, int temper) {
 void BM_ComputerMatch5Minutes(benchmark::State& state, int temper) {
     guarded(state, [&] { playComputerMatch(state, temper); });
 }
+BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, no_opponent, 0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, timid, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, split, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, agro, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
