@@ -610,6 +610,86 @@ TEST_P(RealPlay, TimidShootsAtThePlayersBack) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, RealPlay, ::testing::ValuesIn(kArenas), testnames::ByName());
 
+// --- with the arena's planks, health boxes and respawns --------------------------------------------
+
+// Level1single's plank A is at x 64-160 with its top at y 352: a fighter stands
+// on it at y 312, and on the floor below at y 408.
+TEST(ComputerOpponent, AggressiveDropsThroughItsPlankToAPlayerBelow) {
+    ComputerMatch m;
+    m.quiet();
+    ComputerMatch::put(m.p2(), 64, 300);
+    ComputerMatch::put(m.p1(), 700, 120);
+    m.game.step(60);
+    ASSERT_NEAR(m.p2()->getY(), 312, 1) << "player 2 stands on its plank";
+    ComputerMatch::put(m.p1(), 64, 408);
+    m.setFlag("_agro", true);
+    int s = 0;
+    while (s < 50 && m.p2()->getY() < 330) {
+        m.game.step();
+        ++s;
+    }
+    EXPECT_GE(m.p2()->getY(), 330) << "player 2 dropped within 0.5 s";
+    EXPECT_LT(m.p2()->getX(), 128) << "through the plank, not off its end";
+}
+
+TEST(ComputerOpponent, GoesForAHealthBoxThatFellNearIt) {
+    ComputerMatch m;
+    m.quiet();
+    ComputerMatch::put(m.p1(), 700, 120);
+    ComputerMatch::put(m.p2(), 20, 408);
+    m.game.step(1600);  // the first box falls 15 s after the start and lands
+    auto boxes = m.game.live(type::kHealthBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    Actor* box = boxes.front();
+    // Beside the box on what it lies on, centres 41 px apart.
+    ComputerMatch::put(m.p2(), box->getX() - 45, box->getY() - 16);
+    GameHarness::setAttr("Health2", 10);
+    int s = 0;
+    while (s < 100 && GameHarness::attr("Health2") == Value(10)) {
+        m.game.step();
+        ++s;
+    }
+    EXPECT_EQ(GameHarness::attr("Health2"), Value(15)) << "player 2 took the box";
+    EXPECT_TRUE(m.game.live(type::kHealthBox).empty());
+}
+
+TEST(ComputerOpponent, PlaysOnAfterARespawn) {
+    ComputerMatch m(scene::kLevel1Single, 3);
+    const std::size_t startLog = m.game.log().size();
+    m.game.step(100);
+    Actor* p2 = m.p2();
+    GameHarness::setAttr("Lives2", 3);
+    GameHarness::setAttr("Health2", 0);
+    m.game.step();
+    ASSERT_EQ(GameHarness::attr("Lives2"), Value(2)) << "player 2 died";
+    ASSERT_EQ(m.p2(), p2) << "and came back as the same fighter";
+    EXPECT_EQ(m.flag("_AIplayer"), Value(p2));
+    const double x = p2->getX();
+    bool pressed = false, moved = false;
+    for (int s = 0; s < 300; ++s) {
+        m.game.step();
+        pressed = pressed || !p2Down().empty();
+        moved = moved || std::abs(p2->getX() - x) > 20;
+    }
+    EXPECT_TRUE(pressed && moved) << "the opponent goes on playing from the spawn spot";
+    std::vector<std::string> log = logSince(m.game, startLog);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST(ComputerOpponent, LosingItsLastLifeEndsTheMatchWithNothingHeld) {
+    ComputerMatch m(scene::kLevel1Single, 3);
+    const std::size_t startLog = m.game.log().size();
+    m.game.step(100);
+    GameHarness::setAttr("Lives2", 1);
+    GameHarness::setAttr("Health2", 0);
+    for (int s = 0; s < 300 && m.game.engine().currentSceneId() != scene::kMenu; ++s) m.game.step();
+    ASSERT_EQ(m.game.engine().currentSceneId(), scene::kMenu);
+    m.game.step(120);
+    EXPECT_EQ(p2Down(), "");
+    std::vector<std::string> log = logSince(m.game, startLog);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
 // --- missing fighters and leaving the match ---------------------------------------------------------------
 
 struct MissingCase {
@@ -696,8 +776,24 @@ void PrintTo(const SoakCase& c, std::ostream* os) { *os << c.name; }
 
 class Soak : public ::testing::TestWithParam<SoakCase> {};
 
-// Player 1 walks to and fro, fires and jumps; both players' health is topped up
-// when it runs low, so the minute is played out.
+// Player 1 as a plain chaser: every second it runs 0.6 s towards player 2,
+// hops when player 2 is higher, and then fires for 0.15 s.
+void playerOne(GameHarness& game, int step) {
+    Actor* p1 = game.fighter(1);
+    Actor* p2 = game.fighter(2);
+    const int t = step % 100;
+    if (t == 0 && p1 && p2) game.press(p2->getX() > p1->getX() ? "right" : "left");
+    if (t == 30 && p1 && p2 && p2->getY() < p1->getY() - 40) game.press("up");
+    if (t == 31) game.release("up");
+    if (t == 60) {
+        game.release("right");
+        game.release("left");
+    }
+    if (t == 70) game.press("L");
+    if (t == 85) game.release("L");
+}
+
+// Both players' health is topped up when it runs low, so the minute is played out.
 TEST_P(Soak, AMinuteOfPlayLogsNothingAndTheOpponentMovesFiresAndHits) {
     const SoakCase& c = GetParam();
     ComputerMatch m(c.scene, c.temper);
@@ -708,16 +804,7 @@ TEST_P(Soak, AMinuteOfPlayLogsNothingAndTheOpponentMovesFiresAndHits) {
     double farthest = 0;
     bool p1Hurt = false;
     for (int s = 0; s < 6000; ++s) {
-        switch (s % 400) {
-        case 0: m.game.press("right"); break;
-        case 100: m.game.release("right"); m.game.press("L"); break;
-        case 120: m.game.release("L"); m.game.press("up"); break;
-        case 121: m.game.release("up"); break;
-        case 150: m.game.press("left"); break;
-        case 250: m.game.release("left"); m.game.press("L"); break;
-        case 270: m.game.release("L"); m.game.press("up"); break;
-        case 271: m.game.release("up"); break;
-        }
+        playerOne(m.game, s);
         m.game.step();
         ASSERT_EQ(m.game.engine().currentSceneId(), c.scene) << "step " << s;
         if (GameHarness::attr("Health").asNumber() < 20) p1Hurt = true;
@@ -739,7 +826,10 @@ TEST_P(Soak, AMinuteOfPlayLogsNothingAndTheOpponentMovesFiresAndHits) {
 INSTANTIATE_TEST_SUITE_P(Matches, Soak,
                          ::testing::Values(SoakCase{"Level1single_timid", scene::kLevel1Single, 1},
                                            SoakCase{"Level1single_split", scene::kLevel1Single, 2},
-                                           SoakCase{"Level1single_agro", scene::kLevel1Single, 3}),
+                                           SoakCase{"Level1single_agro", scene::kLevel1Single, 3},
+                                           SoakCase{"Level4single_timid", scene::kLevel4Single, 1},
+                                           SoakCase{"Level4single_split", scene::kLevel4Single, 2},
+                                           SoakCase{"Level4single_agro", scene::kLevel4Single, 3}),
                          testnames::ByName());
 
 }  // namespace
