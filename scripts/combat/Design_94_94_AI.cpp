@@ -86,28 +86,28 @@ public:
             if (temper.isNumber() && temper.asNumber() == 3) set(_agro, "_agro", true);
         }
 
-        // The rules, in the order they run within a step.
-        rule([this] { dodgeShots(); });                                   // 1
-        rule([this] { jumpObstacles(); });                                // 2
-        rule([this] { useJumpPoints(); });                                // 3
-        rule([this] { carryOut(_runningleft, "_runningleft", "_Left"); });   // 4
+        // The rules, numbered in the order they run within a step; rule 14 is a timer.
+        rule([this] { dodgeShots(); });            // 1
+        rule([this] { jumpObstacles(); });         // 2
+        rule([this] { useJumpPoints(); });         // 3
+        rule([this] { carryOut(_runningleft, "_runningleft", "_Left"); });     // 4
         rule([this] { carryOut(_runningright, "_runningright", "_Right"); });  // 5
-        rule([this] {                                                     // 6
+        rule([this] {                              // 6
             if (!_command && _run) playTimid();
         });
-        rule([this] {                                                     // 7
+        rule([this] {                              // 7
             if (!_command && _agro) playAggressive();
         });
-        rule([this] { flee(ids::type::kGrenadeP1, 100); });               // 8
-        rule([this] { flee(ids::type::kGrenadeP2, 100); });               // 9
-        rule([this] { flee(ids::type::kExplosion, 150); });               // 10
-        rule([this] { takeWithin50(ids::type::kHealthBox); });            // 11
-        rule([this] { takeWithin50(ids::type::kCrate); });                // 12
-        rule([this] { seekCrates(); });                                   // 13
-        runPeriodically(5000, [this] {                                    // 14
+        rule([this] { flee(ids::type::kGrenadeP1, 100); });     // 8
+        rule([this] { flee(ids::type::kGrenadeP2, 100); });     // 9
+        rule([this] { flee(ids::type::kExplosion, 150); });     // 10
+        rule([this] { takeWithin50(ids::type::kHealthBox); });  // 11
+        rule([this] { takeWithin50(ids::type::kCrate); });      // 12
+        rule([this] { seekCrates(); });                         // 13
+        runPeriodically(5000, [this] {                          // 14
             if (active()) switchTemper();
         });
-        rule([this] { fightMonsters(); });                                // 15
+        rule([this] { fightMonsters(); });                      // 15
     }
 
     // Fires at the player while facing it, holding the fire control for 100 ms.
