@@ -218,7 +218,6 @@ void CoreTest::SetUp() {
     Input::define("up", {38});
     Input::define("Down", {40});
     Input::define("Escape", {27});
-    Log::setSink([this](const std::string& line) { logLines.push_back(line); });
     rebuild();
 }
 
@@ -226,7 +225,6 @@ void CoreTest::TearDown() {
     engine_.reset();
     initHooks().clear();
     Input::reset();
-    Log::setSink({});
 }
 
 void CoreTest::rebuild(SaveStore* saves) {

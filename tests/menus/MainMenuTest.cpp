@@ -279,10 +279,7 @@ TEST_F(MainMenu, OnlyAPressThatStartsOverAnEntryCounts) {
     EXPECT_EQ(state(), kMainList);
 
     pointAt(Script::getActor(4));  // arrives and presses in the same step
-    Input::mouseButton(true);
-    g().step();
-    Input::mouseButton(false);
-    g().step();
+    pressAndRelease(g());
     EXPECT_EQ(state(), kMainList);
     EXPECT_FALSE(clicked());
 }

@@ -23,8 +23,8 @@
 
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Script.h"
+#include "tests/support/LogCapture.h"
 
 namespace tarvex {
 namespace {
@@ -175,13 +175,7 @@ struct Seen {
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        oldSink_ = Log::setSink([this](const std::string& line) { log.push_back(line); });
-    }
-    void TearDown() override {
-        engine.reset();
-        Log::setSink(oldSink_);
-    }
+    void TearDown() override { engine.reset(); }
 
     // Starts the arena with these actors; scene actor ids are their indices.
     void start(const std::vector<Placed>& actors, const std::function<void(SceneDef&)>& tuneScene = nullptr) {
@@ -242,8 +236,8 @@ protected:
     std::vector<std::string> log;  // what the engine logged, kept off the test output
 
 private:
+    testsupport::LogCapture logCapture_{log};
     std::map<Actor*, std::vector<Seen>> watched_;
-    Log::Sink oldSink_;
 };
 
 // --- resting and walls ----------------------------------------------------------------------

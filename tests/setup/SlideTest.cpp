@@ -145,7 +145,7 @@ TEST(Slides, EachModeWritesItsOwnLevelSetByKeysAndByTheRegions) {
             game.tap("left");
             game.run(600);
             EXPECT_EQ(game.nextScene(), c.scenes[4]);
-            EXPECT_EQ(SelectionGame::animationOf(pic::kLevel), "5");
+            EXPECT_EQ(animationOf(pic::kLevel), "5");
         }
         {
             SelectionGame game(c.mode);  // on the start row: the regions work from any row
@@ -170,7 +170,7 @@ TEST(Slides, TheLeftRegionsColumnIsOnlyTheLeftRegion) {
     SelectionGame::letGoOfMouse();
     EXPECT_FALSE(game.locked());
     game.run(600);
-    EXPECT_EQ(SelectionGame::animationOf(pic::kLevel), "1");
+    EXPECT_EQ(animationOf(pic::kLevel), "1");
 }
 
 TEST(Slides, AnInputDuringASlideIsDroppedAndOneAfterTheUnlockCounts) {
@@ -190,8 +190,8 @@ TEST(Slides, AnInputDuringASlideIsDroppedAndOneAfterTheUnlockCounts) {
     game.tap("right");
     EXPECT_TRUE(game.locked());
     game.run(500);
-    EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer1), "2");
-    EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer2), "3");
+    EXPECT_EQ(animationOf(pic::kPlayer1), "2");
+    EXPECT_EQ(animationOf(pic::kPlayer2), "3");
     EXPECT_EQ(game.number("_player2"), 3);
 }
 
@@ -215,13 +215,13 @@ TEST(Slides, HoldingTheButtonOnAnArrowSlidesAgainEachTimeTheLockClears) {
         std::vector<std::string> shown;
         for (int i = 0; i < 3; ++i) {
             game.step(c.slideSteps / 2);  // the swap of this slide
-            shown.push_back(SelectionGame::animationOf(c.picture));
+            shown.push_back(animationOf(c.picture));
             if (i < 2) game.step(c.slideSteps / 2);  // the next starts in the step of the unlock
         }
         EXPECT_EQ(shown, c.shown);
         SelectionGame::letGoOfMouse();
         game.run(1000);
-        EXPECT_EQ(SelectionGame::animationOf(c.picture), c.shown.back()) << "the slides stop with the button";
+        EXPECT_EQ(animationOf(c.picture), c.shown.back()) << "the slides stop with the button";
     }
 }
 
