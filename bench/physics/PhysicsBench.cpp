@@ -14,9 +14,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Box2DPhysics.h"
+#include "tests/support/PhysicsDefs.h"
 
 namespace tarvex {
 namespace {
+
+using testsupport::anim;
+using testsupport::box;
 
 enum Group { Terrain = 1, P1 = 4, P2 = 5, P1Shots = 6, P2Shots = 7, Monsters = 18 };
 enum Type { Fighter1 = 0, Fighter2 = 1, Monster = 2, Shot1 = 3, Shot2 = 4 };
@@ -37,23 +41,6 @@ public:
 
         SpriteDef sprite;
         sprite.id = 1;
-        auto anim = [](const char* name, int w, int h, ShapeDef shape) {
-            AnimationDef a;
-            a.id = a.name = name;
-            a.width = w;
-            a.height = h;
-            a.durationsMs = {100};
-            a.shape = shape;
-            return a;
-        };
-        auto box = [](double x, double y, double w, double h) {
-            ShapeDef s;
-            s.x = x;
-            s.y = y;
-            s.width = w;
-            s.height = h;
-            return s;
-        };
         sprite.animations = {anim("Fighter", 32, 40, box(2, 0, 28, 40)), anim("Monster", 32, 32, box(0, 0, 32, 32)),
                              anim("Shot", 4, 2, box(0, 0, 4, 2))};
         def.sprites[1] = sprite;

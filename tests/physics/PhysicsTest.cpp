@@ -25,6 +25,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PhysicsDefs.h"
 
 namespace tarvex {
 namespace {
@@ -45,35 +46,9 @@ constexpr double kFloorY = 544;
 constexpr double kRightWallX = 640;
 constexpr double kLeftWallX = 96;  // right face of the left wall
 
-AnimationDef anim(const std::string& name, int w, int h, std::optional<ShapeDef> shape) {
-    AnimationDef a;
-    a.id = name;
-    a.name = name;
-    a.width = w;
-    a.height = h;
-    a.durationsMs = {100};
-    a.shape = shape;
-    return a;
-}
-
-ShapeDef box(double x, double y, double w, double h) {
-    ShapeDef s;
-    s.kind = ShapeDef::Kind::Box;
-    s.x = x;
-    s.y = y;
-    s.width = w;
-    s.height = h;
-    return s;
-}
-
-ShapeDef circle(double x, double y, double r) {
-    ShapeDef s;
-    s.kind = ShapeDef::Kind::Circle;
-    s.x = x;
-    s.y = y;
-    s.radius = r;
-    return s;
-}
+using testsupport::anim;
+using testsupport::box;
+using testsupport::circle;
 
 class MemoryData : public GameDataSource {
 public:
