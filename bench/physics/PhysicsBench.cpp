@@ -68,15 +68,8 @@ public:
         type(Shot1, P1Shots, "Shot", shot);
         type(Shot2, P2Shots, "Shot", shot);
 
-        scene = std::make_shared<SceneDef>();
-        scene->name = "Arena";
-        scene->gravityY = 40;
-        scene->layers = {LayerDef{0, "Front", {}}};
-        TileLayerDef t;
-        t.columns = 26;
-        t.rows = 18;
-        t.cells.assign(26 * 18, -1);
-        auto set = [&](int c, int r) { t.cells[static_cast<size_t>(r * 26 + c)] = 0; };
+        scene = testsupport::emptyArena();
+        auto set = [&](int c, int r) { testsupport::setTile(*scene, c, r); };
         for (int c = 0; c < 26; ++c) {
             set(c, 0);
             set(c, 17);
@@ -88,7 +81,6 @@ public:
         for (int c = 3; c <= 9; ++c) set(c, 12);
         for (int c = 16; c <= 22; ++c) set(c, 12);
         for (int c = 9; c <= 16; ++c) set(c, 7);
-        scene->tileLayers = {t};
 
         int id = 0;
         auto place = [&](int typeId, double x, double y) {

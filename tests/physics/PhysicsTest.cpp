@@ -116,23 +116,15 @@ public:
 };
 
 std::shared_ptr<SceneDef> arena() {
-    auto s = std::make_shared<SceneDef>();
+    auto s = testsupport::emptyArena();
     s->id = 0;
-    s->name = "Arena";
-    s->gravityY = 40;
-    s->layers = {LayerDef{0, "Front", {}}};
-    TileLayerDef t;
-    t.columns = 26;
-    t.rows = 18;
-    t.cells.assign(26 * 18, -1);
-    auto set = [&](int col, int row, int tile) { t.cells[static_cast<size_t>(row * 26 + col)] = tile; };
+    auto set = [&](int col, int row, int tile) { testsupport::setTile(*s, col, row, tile); };
     for (int c = 0; c < 26; ++c) set(c, 17, 0);
     for (int r = 14; r <= 16; ++r) {
         set(2, r, 1);
         set(20, r, 1);
     }
     set(10, 16, 2);  // drawn only
-    s->tileLayers = {t};
     s->behaviours = {BehaviourDef{"Probe", "scripts.PhysicsProbe", true, {}}};
     return s;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Bodies for game data built in a test or a benchmark of the physics: one-frame
-// animations with a body shape, and the shapes.
+// Game data built in a test or a benchmark of the physics: one-frame animations
+// with a body shape, the shapes, and an arena to fill with tiles.
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -41,6 +43,27 @@ inline ShapeDef circle(double x, double y, double r) {
     s.y = y;
     s.radius = r;
     return s;
+}
+
+// The scene "Arena": gravity 40, one layer "Front" (id 0), and on it a tile map of
+// 26 x 18 cells with no tile yet.
+inline std::shared_ptr<SceneDef> emptyArena() {
+    auto s = std::make_shared<SceneDef>();
+    s->name = "Arena";
+    s->gravityY = 40;
+    s->layers = {LayerDef{0, "Front", {}}};
+    TileLayerDef t;
+    t.columns = 26;
+    t.rows = 18;
+    t.cells.assign(26 * 18, -1);
+    s->tileLayers = {t};
+    return s;
+}
+
+// Puts tile `tile` of the tileset at (col, row) of the scene's first tile map.
+inline void setTile(SceneDef& scene, int col, int row, int tile = 0) {
+    TileLayerDef& t = scene.tileLayers.front();
+    t.cells[static_cast<std::size_t>(row * t.columns + col)] = tile;
 }
 
 }  // namespace tarvex::testsupport
