@@ -14,7 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Box2DPhysics.h"
-#include "tests/support/PhysicsDefs.h"
+#include "tests/support/GameDefs.h"
 
 namespace tarvex {
 namespace {

@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "tests/support/GameDefs.h"
 #include "tests/support/Sdl.h"
 #include "tests/support/TempDir.h"
 
@@ -61,14 +62,7 @@ public:
             writePng(g / ("sprite-" + std::to_string(k.type) + "-0.png"), k.w * k.frames, k.h, figure(k.w, k.h, k.colour));
             SpriteDef s;
             s.id = k.type;
-            AnimationDef a;
-            a.id = "0";
-            a.name = "0";
-            a.frameCount = k.frames;
-            a.width = k.w;
-            a.height = k.h;
-            a.durationsMs = {100};
-            s.animations.push_back(a);
+            s.animations.push_back(testsupport::anim("0", k.w, k.h, std::nullopt, {k.frames, 100}));
             data_.def.sprites[k.type] = s;
             ActorTypeDef t;
             t.id = k.type;

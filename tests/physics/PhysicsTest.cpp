@@ -25,7 +25,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/PhysicsDefs.h"
+#include "tests/support/GameDefs.h"
 
 namespace tarvex {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// Game data built in a test or a benchmark of the physics: one-frame animations
-// with a body shape, the shapes, and an arena to fill with tiles.
+// Game data built in a test or a benchmark: animations (with a body shape for the
+// physics), the shapes, and an arena to fill with tiles.
 
 #include <cstddef>
 #include <memory>
@@ -11,15 +11,23 @@
 
 namespace tarvex::testsupport {
 
-// One frame of w x h pixels, shown 100 ms, whose body has `shape` (none: the body
-// touches nothing in this animation).
-inline AnimationDef anim(const std::string& name, int w, int h, std::optional<ShapeDef> shape) {
+// How many frames an animation has, and how long each is shown.
+struct Frames {
+    int count = 1;
+    int ms = 100;
+};
+
+// An animation (its id is its name) of frames of w x h pixels whose body has
+// `shape` (none: the body touches nothing in this animation).
+inline AnimationDef anim(const std::string& name, int w, int h, std::optional<ShapeDef> shape = std::nullopt,
+                         Frames frames = {}) {
     AnimationDef a;
     a.id = name;
     a.name = name;
+    a.frameCount = frames.count;
     a.width = w;
     a.height = h;
-    a.durationsMs = {100};
+    a.durationsMs = {frames.ms};
     a.shape = shape;
     return a;
 }
