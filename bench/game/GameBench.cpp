@@ -15,12 +15,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -40,6 +38,8 @@
 #include "launch/Game.h"
 #include "launch/ProgramFolder.h"
 #include "launch/Universal.h"
+#include "tests/support/Sdl.h"
+#include "tests/support/TempDir.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/registry/MyAssets.h"
 
@@ -430,9 +430,8 @@ void startUpToFirstFrame(benchmark::State& state) {
         state.SkipWithError("the generated pictures are not in the build tree (the target tarvex_assets makes them)");
         return;
     }
-    const std::filesystem::path saves =
-        std::filesystem::temp_directory_path() / ("tarvex-game-bench-" + std::to_string(::getpid()));
-    FileSaveStore store(saves.string());  // never the player's own record
+    const testsupport::TempDir saves("tarvex-game-bench");
+    FileSaveStore store(saves.path().string());  // never the player's own record
     std::string scene;
     int pictures = 0, preloaded = 0, runs = 0;
     double decoded = 0;
@@ -462,7 +461,6 @@ void startUpToFirstFrame(benchmark::State& state) {
         platform.reset();
     }
     Assets::reset();
-    std::filesystem::remove_all(saves, ec);
     state.counters["pictures"] = pictures;
     state.counters["preloaded"] = preloaded;
     state.counters["all_decoded_ms"] = runs ? 1000 * decoded / runs : 0;
@@ -478,8 +476,6 @@ BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 }  // namespace tarvex
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     tarvex::launch::changeToProgramFolder(tarvex::launch::programPath());
     tarvex::quietLog();
     benchmark::Initialize(&argc, argv);

@@ -93,13 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"mouse over", "collision 1", "collision 2", "pair", "update 1"}}),
     testnames::ByName());
 
-class Pools : public CoreTest {
+class Pools : public ArenaTest {
 protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        start();
-        trace().clear();
-    }
     Actor* newBox(double x = 0, double y = 0) { return Script::createRecycledActor(type(kBox), x, y, Script::FRONT); }
 };
 

@@ -160,12 +160,7 @@ protected:
 
     std::string programLog(const std::string& logName) {
         std::string text;
-        for (const char* part : {".out", ".err"}) {
-            std::ifstream in(scratch_.path() / (logName + part));
-            std::stringstream s;
-            s << in.rdbuf();
-            text += s.str();
-        }
+        for (const char* part : {".out", ".err"}) text += readText(scratch_.path() / (logName + part));
         return text.empty() ? "(the program wrote nothing)" : text;
     }
 
