@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/SaveRecord.h"
 #include "engine/data/XmlGameData.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -22,8 +23,10 @@ namespace {
 
 using namespace tarvex;
 
-// Both back ends also write the message to standard error.
-[[noreturn]] void fail(Platform* platform, const std::string& text) {
+// Both back ends also write the message to standard error. It may quote the
+// game's files, so it is made one line with no control characters first.
+[[noreturn]] void fail(Platform* platform, const std::string& message) {
+    const std::string text = Log::escape(message);
     if (platform) platform->showFatalError("Error", text);
     else std::fprintf(stderr, "Error: %s\n", text.c_str());
     std::exit(-1);

@@ -1,5 +1,7 @@
 #include "engine/core/Drawing.h"
 
+#include <algorithm>
+#include <climits>
 #include <sstream>
 #include <stdexcept>
 
@@ -53,6 +55,16 @@ int toInt(const std::map<std::string, std::string>& f, const char* key, const st
     }
 }
 
+// A size or place (from 0) or an offset (either way) of at most BitmapFont::kMaxMetric.
+int metric(const std::map<std::string, std::string>& f, const char* key, const std::string& where, bool negative) {
+    const int v = toInt(f, key, where);
+    const int lo = negative ? -BitmapFont::kMaxMetric : 0;
+    if (v < lo || v > BitmapFont::kMaxMetric)
+        throw std::runtime_error(where + ": " + key + "=" + std::to_string(v) + " is out of range (" +
+                                 std::to_string(lo) + " to " + std::to_string(BitmapFont::kMaxMetric) + ")");
+    return v;
+}
+
 }  // namespace
 
 std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& source) {
@@ -68,23 +80,23 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
         auto f = fields(line, tag);
         if (tag.empty()) continue;
         if (tag == "common") {
-            font->lineHeight = toInt(f, "lineHeight", where);
-            font->base = toInt(f, "base", where);
+            font->lineHeight = metric(f, "lineHeight", where, false);
+            font->base = metric(f, "base", where, false);
             sawCommon = true;
         } else if (tag == "page") {
             font->pageFile = f["file"];
         } else if (tag == "char") {
             Glyph g;
-            g.x = toInt(f, "x", where);
-            g.y = toInt(f, "y", where);
-            g.width = toInt(f, "width", where);
-            g.height = toInt(f, "height", where);
-            g.xoffset = toInt(f, "xoffset", where);
-            g.yoffset = toInt(f, "yoffset", where);
-            g.xadvance = toInt(f, "xadvance", where);
+            g.x = metric(f, "x", where, false);
+            g.y = metric(f, "y", where, false);
+            g.width = metric(f, "width", where, false);
+            g.height = metric(f, "height", where, false);
+            g.xoffset = metric(f, "xoffset", where, true);
+            g.yoffset = metric(f, "yoffset", where, true);
+            g.xadvance = metric(f, "xadvance", where, true);
             font->glyphs[toInt(f, "id", where)] = g;
         } else if (tag == "kerning") {
-            font->kernings[{toInt(f, "first", where), toInt(f, "second", where)}] = toInt(f, "amount", where);
+            font->kernings[{toInt(f, "first", where), toInt(f, "second", where)}] = metric(f, "amount", where, true);
         } else if (tag != "info" && tag != "chars" && tag != "kernings") {
             throw std::runtime_error(where + ": not a bitmap font line: '" + tag + "'");
         }
@@ -94,19 +106,8 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
 }
 
 int BitmapFont::getTextWidth(const std::string& text, int spacing) const {
-    int width = 0;
-    int prev = -1;
-    for (size_t i = 0; i < text.size(); ++i) {
-        int c = static_cast<unsigned char>(text[i]);
-        if (prev >= 0) {
-            auto k = kernings.find({prev, c});
-            if (k != kernings.end()) width += k->second;
-            width += spacing;
-        }
-        if (const Glyph* g = glyph(c)) width += g->xadvance;
-        prev = c;
-    }
-    return width;
+    const long long width = layout(text, spacing, [](const Glyph&, long long) {});
+    return static_cast<int>(std::clamp<long long>(width, INT_MIN, INT_MAX));
 }
 
 void G::drawString(const std::string& text, double x, double y) {

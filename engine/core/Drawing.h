@@ -16,6 +16,10 @@ namespace tarvex {
 // A bitmap font in the text ".fnt" format with its glyph picture.
 class BitmapFont {
 public:
+    // Every size, offset, advance and kerning in a font file lies within this
+    // either way (sizes, places on the glyph page and line heights from 0).
+    static constexpr int kMaxMetric = 4096;
+
     struct Glyph {
         int x = 0, y = 0, width = 0, height = 0;
         int xoffset = 0, yoffset = 0, xadvance = 0;
@@ -38,8 +42,30 @@ public:
         return it == glyphs.end() ? nullptr : &it->second;
     }
     // Width of `text` in font pixels: the sum of advances and kernings, plus
-    // `spacing` between letters.
+    // `spacing` between letters (held to the range of int).
     int getTextWidth(const std::string& text, int spacing = 0) const;
+
+    // Calls f(glyph, pen) for every glyph of `text` the font has, `pen` being the
+    // x of its origin in font pixels: the advances and kernings before it, plus
+    // `spacing` between letters. Returns the pen after the last letter.
+    template <class F>
+    long long layout(const std::string& text, int spacing, F&& f) const {
+        long long pen = 0;
+        int prev = -1;
+        for (unsigned char c : text) {
+            if (prev >= 0) {
+                auto k = kernings.find({prev, c});
+                if (k != kernings.end()) pen += k->second;
+                pen += spacing;
+            }
+            prev = c;
+            if (const Glyph* g = glyph(c)) {
+                f(*g, pen);
+                pen += g->xadvance;
+            }
+        }
+        return pen;
+    }
 };
 
 struct DrawCommand {

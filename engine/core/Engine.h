@@ -109,7 +109,8 @@ public:
     void start(int sceneId);
     // One frame: elapsed real time in ms; returns the number of steps run.
     int frame(double elapsedMs);
-    // Exactly one 10 ms logic step.
+    // Exactly one 10 ms logic step. A scene switched to that cannot be loaded
+    // throws std::runtime_error naming the scene, its file and line: the game ends.
     void step();
     std::uint64_t stepCount() const { return steps_; }
     double gameTimeMs() const { return static_cast<double>(steps_) * kStepMs; }

@@ -36,6 +36,7 @@ void Engine::step() {
     phaseScene();
     phasePhysics();
     phaseActors();
+    Input::endStep();
     inStep_ = false;
     endOfStep();
 }

@@ -232,7 +232,7 @@ void Engine::loadGame(const std::string& name, const std::function<void(bool)>& 
 
 void Engine::openURL(const std::string& url) {
     if (!isSafeWebAddress(url)) {
-        Log::error("Refused to open the address \"" + url.substr(0, 200) + "\": only http and https addresses open");
+        Log::error("Refused to open the address " + Log::quote(url) + ": only http and https addresses open");
         return;
     }
     if (devices_.openUrl) devices_.openUrl(url);

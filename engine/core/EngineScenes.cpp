@@ -188,10 +188,11 @@ void Engine::advanceTransition() {
             try {
                 loadScene(target);
             } catch (const std::exception& e) {
-                // Bad scene data: say so and stay in the scene we have.
-                Log::error(std::string("Could not load scene ") + std::to_string(target) + ": " + e.what());
+                // Bad scene data ends the game as bad data at the start does. Every
+                // save is written at once, so the record is whole by now.
                 t = TransitionState{};
-                return;
+                throw std::runtime_error(std::string("Could not load scene ") + std::to_string(target) + ": " +
+                                         e.what());
             }
             if (enter && enter->seconds > 0) {
                 t.phase = TransitionState::Phase::Entering;

@@ -12,6 +12,30 @@
 
 namespace tarvex {
 
+// Limits every reader of the game data keeps, far beyond what the game itself
+// uses, so that broken or hostile data is refused with a message instead of
+// overflowing the stack or handing the physics numbers it cannot hold.
+struct DataLimits {
+    // Lists inside lists, the outermost counting 1.
+    static constexpr int kMaxListDepth = 64;
+    // Every number that reaches the physics (gravity, friction, restitution,
+    // density, damping, shape offsets and sizes, placed actors' positions) lies
+    // within plus or minus this.
+    static constexpr double kMaxPhysicsNumber = 1e6;
+    // Pictures, as the graphics generator makes them: the side of a frame or a
+    // background, the side of a tile, frames of an animation or a background,
+    // tiles of a tileset, and the width of a strip of frames or tiles, in pixels.
+    static constexpr int kMaxPictureSide = 4096;
+    static constexpr int kMaxTileSide = 512;
+    static constexpr int kMaxAnimationFrames = 256;
+    static constexpr int kMaxBackgroundFrames = 64;
+    static constexpr int kMaxTiles = 512;
+    static constexpr int kMaxStripWidth = 16384;
+    // A scene's tile grid, in tiles.
+    static constexpr int kMaxGridColumns = 1024;
+    static constexpr int kMaxGridRows = 1024;
+};
+
 // A value written in the data: an attribute value of a behaviour or a game attribute.
 // References (actor type, scene actor, group, region, scene) are resolved when used.
 struct DataValue {

@@ -18,6 +18,25 @@ struct RawEvent {
     double x = 0, y = 0;
 };
 
+// A key, a pad button or the mouse: what can change at most once in a step.
+// Keys are 0..kKeys-1, pad buttons follow, the mouse (button and position) is last.
+constexpr int kMouseSource = kKeys + kPads * kButtons;
+int padSource(int pad, int button) { return kKeys + pad * kButtons + button; }
+
+// The source of an event, or -1 for one that names no key or button.
+int sourceOf(const RawEvent& e) {
+    switch (e.kind) {
+    case RawEvent::Kind::KeyDown:
+    case RawEvent::Kind::KeyUp: return e.a >= 0 && e.a < kKeys ? e.a : -1;
+    case RawEvent::Kind::PadDown:
+    case RawEvent::Kind::PadUp: return e.a >= 0 && e.a < kPads && e.b >= 0 && e.b < kButtons ? padSource(e.a, e.b) : -1;
+    case RawEvent::Kind::MouseMove:
+    case RawEvent::Kind::MouseDown:
+    case RawEvent::Kind::MouseUp: return kMouseSource;
+    }
+    return -1;
+}
+
 struct State {
     bool enabled = true;
     bool joystick = false;
@@ -28,10 +47,18 @@ struct State {
     std::array<bool, kKeys> keys{};
     std::array<std::array<bool, kButtons>, kPads> pads{};
     std::set<std::string> simulated;
+    // Keys and pad buttons (as sources) held when their control was released by
+    // simulation, or when a button was mapped onto it: they do not hold that
+    // control again until they go up and down.
+    std::unordered_map<std::string, std::set<int>> masked;
     std::unordered_map<std::string, Input::ControlState> controls;
     std::vector<std::string> changed;
     std::vector<int> pressedKeys, releasedKeys;
     std::vector<RawEvent> pending;
+    // Between the end of one step and the start of the next (scene starts, tests),
+    // a control's edges are kept here too, so that the next step sees them.
+    bool inStep = false;
+    std::vector<std::pair<std::string, Input::ControlState>> late;
     double mx = 0, my = 0;
     bool mouse = false, mousePressed = false, mouseReleased = false;
 };
@@ -41,19 +68,43 @@ State& st() {
     return s;
 }
 
-bool computeDown(const State& s, const std::string& control) {
-    if (s.simulated.count(control)) return true;
+// Calls `fn` with every key and pad button that is held and drives `control`.
+template <class F>
+void forEachHeldSource(const State& s, const std::string& control, F&& fn) {
     auto it = s.bindings.find(control);
     if (it != s.bindings.end()) {
         for (int k : it->second)
-            if (k >= 0 && k < kKeys && s.keys[k]) return true;
+            if (k >= 0 && k < kKeys && s.keys[k]) fn(k);
     }
     if (s.joystick) {
         for (int p = 0; p < kPads; ++p)
             for (int b = 0; b < kButtons; ++b)
-                if (s.pads[p][b] && s.padMap[p][b] == control) return true;
+                if (s.pads[p][b] && s.padMap[p][b] == control) fn(padSource(p, b));
     }
-    return false;
+}
+
+bool computeDown(const State& s, const std::string& control) {
+    if (s.simulated.count(control)) return true;
+    auto m = s.masked.find(control);
+    bool down = false;
+    forEachHeldSource(s, control, [&](int source) {
+        if (m == s.masked.end() || !m->second.count(source)) down = true;
+    });
+    return down;
+}
+
+// A key or button that goes up holds its controls again at its next press.
+void unmask(State& s, int source) {
+    for (auto it = s.masked.begin(); it != s.masked.end();) {
+        it->second.erase(source);
+        it = it->second.empty() ? s.masked.erase(it) : std::next(it);
+    }
+}
+
+void noteLate(State& s, const std::string& control, bool pressed) {
+    auto it = std::find_if(s.late.begin(), s.late.end(), [&](const auto& l) { return l.first == control; });
+    if (it == s.late.end()) it = s.late.insert(s.late.end(), {control, Input::ControlState{}});
+    (pressed ? it->second.pressed : it->second.released) = true;
 }
 
 void refresh(State& s, const std::string& control) {
@@ -63,6 +114,7 @@ void refresh(State& s, const std::string& control) {
     c.down = now;
     if (now) c.pressed = true;
     else c.released = true;
+    if (!s.inStep) noteLate(s, control, now);
     if (std::find(s.changed.begin(), s.changed.end(), control) == s.changed.end()) s.changed.push_back(control);
 }
 
@@ -80,6 +132,7 @@ void apply(State& s, const RawEvent& e) {
         bool down = e.kind == RawEvent::Kind::KeyDown;
         if (s.keys[e.a] == down) return;  // repeats change nothing
         s.keys[e.a] = down;
+        if (!down) unmask(s, e.a);
         (down ? s.pressedKeys : s.releasedKeys).push_back(e.a);
         if (!s.enabled) return;
         auto it = s.byKey.find(e.a);
@@ -105,11 +158,26 @@ void apply(State& s, const RawEvent& e) {
         bool down = e.kind == RawEvent::Kind::PadDown;
         if (s.pads[e.a][e.b] == down) return;
         s.pads[e.a][e.b] = down;
+        if (!down) unmask(s, padSource(e.a, e.b));
         const std::string& control = s.padMap[e.a][e.b];
         if (!control.empty()) refresh(s, control);
         return;
     }
     }
+}
+
+// Whether the event would change its key, button or mouse button as things stand.
+bool changes(const State& s, const RawEvent& e) {
+    switch (e.kind) {
+    case RawEvent::Kind::KeyDown:
+    case RawEvent::Kind::KeyUp: return s.keys[e.a] != (e.kind == RawEvent::Kind::KeyDown);
+    case RawEvent::Kind::PadDown:
+    case RawEvent::Kind::PadUp: return s.pads[e.a][e.b] != (e.kind == RawEvent::Kind::PadDown);
+    case RawEvent::Kind::MouseDown:
+    case RawEvent::Kind::MouseUp: return s.mouse != (e.kind == RawEvent::Kind::MouseDown);
+    case RawEvent::Kind::MouseMove: return false;  // moves coalesce
+    }
+    return false;
 }
 
 }  // namespace
@@ -132,6 +200,10 @@ void Input::mapJoystickButton(const std::string& buttonId, const Value& control)
     auto& s = st();
     std::string old = s.padMap[pad][button];
     s.padMap[pad][button] = control.isText() ? control.asText() : std::string();
+    // A button held while it is mapped drives its new control from its next press
+    // (a level's start maps the fire button that started it).
+    if (s.pads[pad][button] && !s.padMap[pad][button].empty() && s.padMap[pad][button] != old)
+        s.masked[s.padMap[pad][button]].insert(padSource(pad, button));
     if (!old.empty()) refresh(s, old);
     if (!s.padMap[pad][button].empty()) refresh(s, s.padMap[pad][button]);
 }
@@ -153,13 +225,49 @@ void Input::beginStep() {
         c.pressed = c.released = false;
     }
     s.changed.clear();
+    for (const auto& [name, edges] : s.late) {
+        auto& c = s.controls[name];
+        c.pressed = edges.pressed;
+        c.released = edges.released;
+        s.changed.push_back(name);
+    }
+    s.late.clear();
+    s.inStep = true;
     s.pressedKeys.clear();
     s.releasedKeys.clear();
     s.mousePressed = s.mouseReleased = false;
+
+    // Each key, pad button and the mouse button changes at most once in a step, so
+    // that a press and a release between two steps are both seen, one per step. A
+    // second change waits for the next step, and so does everything after it from
+    // the same source, in the order it came. Mouse moves coalesce, but one after
+    // the button changed waits too: the button is seen where it changed.
     std::vector<RawEvent> events;
     events.swap(s.pending);
-    for (const auto& e : events) apply(s, e);
+    std::set<int> changed, waiting;
+    for (const auto& e : events) {
+        int source = sourceOf(e);
+        if (source >= 0 && waiting.count(source)) {
+            s.pending.push_back(e);
+            continue;
+        }
+        if (e.kind == RawEvent::Kind::MouseMove && changed.count(kMouseSource) && (e.x != s.mx || e.y != s.my)) {
+            waiting.insert(kMouseSource);
+            s.pending.push_back(e);
+            continue;
+        }
+        if (source >= 0 && changes(s, e)) {
+            if (!changed.insert(source).second) {
+                waiting.insert(source);
+                s.pending.push_back(e);
+                continue;
+            }
+        }
+        apply(s, e);
+    }
 }
+
+void Input::endStep() { st().inStep = false; }
 
 bool Input::isDown(const std::string& control) {
     auto& s = st();
@@ -186,6 +294,8 @@ void Input::simulatePress(const std::string& control) {
 void Input::simulateRelease(const std::string& control) {
     auto& s = st();
     s.simulated.erase(control);
+    // The keys and buttons holding the control now let it go until pressed again.
+    forEachHeldSource(s, control, [&](int source) { s.masked[control].insert(source); });
     refresh(s, control);
 }
 

@@ -3,6 +3,10 @@
 // names, simulated presses, and the mouse. The platform feeds raw device events;
 // each logic step takes the events that arrived since the last step, so a press
 // is an up-to-down change seen by exactly one step, even when a frame ran none.
+// A step takes at most one change of each key, pad button and the mouse button:
+// a tap shorter than a step is down in one step and up in the next.
+// A simulated release lets a control go even while a key or button holds it;
+// that key or button drives the control again from its next press.
 // Key codes are the game's: letters 65-90, digits 48-57, arrows 37-40, Enter 13,
 // Escape 27, Space 32, and so on.
 
@@ -24,7 +28,8 @@ public:
     // Gamepad input stays off until this is called; later calls do nothing.
     static void enableJoystick();
     // `buttonId` is "<pad>, <button>" ("0, 4"); a button drives one control and the
-    // last mapping wins. A missing control name removes the mapping.
+    // last mapping wins. A missing control name removes the mapping. A button held
+    // when it is mapped onto another control drives that one from its next press.
     static void mapJoystickButton(const std::string& buttonId, const Value& control);
 
     // --- device events, from the platform -----------------------------------------------
@@ -40,6 +45,8 @@ public:
     };
     // Starts a logic step: clears the last step's edges and applies the pending events.
     static void beginStep();
+    // Ends it: edges made from now until the next step (a scene's start) are seen by that step.
+    static void endStep();
     static bool isDown(const std::string& control);
     static bool isPressed(const std::string& control);
     static bool isReleased(const std::string& control);

@@ -2,13 +2,18 @@
 // Saved records on disk: one file per record, "<name>.sol" in the user's data
 // folder ($XDG_DATA_HOME/Tarvex022916, else ~/.local/share/Tarvex022916).
 // A record is written to a temporary file and renamed over the old one, so a
-// crash never leaves half a record. A record that cannot be read is reported,
-// moved aside to "<name>.sol.unreadable" (so the next save does not destroy it)
-// and counts as no record.
+// crash never leaves half a record. The temporary file is a new one, made
+// exclusively (never a file or link that is there already), readable by the
+// user only. A record that cannot be read (bad text, or anything but a regular
+// file, which is never opened for reading) is reported, moved aside to
+// "<name>.sol.unreadable" or, when that is taken by an earlier copy, to
+// "<name>.sol.unreadable-2", "-3", ... (so neither the next save nor a later
+// unreadable record destroys it) and counts as no record.
 //
 // The file is text: a first line "tarvex-record 1", then one entry per line,
 // "<kind> <name> <value>" with kind "n" (number) or "b" (boolean); names are
-// written with %XX escapes for blanks, '%' and control characters.
+// written with %XX escapes for blanks, '%' and control characters. Windows line
+// ends and a leading UTF-8 byte-order mark read the same.
 
 #include <string>
 
@@ -25,6 +30,8 @@ public:
     std::optional<std::map<std::string, Value>> load(const std::string& name, std::string& error) override;
     const std::string& folder() const { return folder_; }
     std::string pathOf(const std::string& name) const;
+    // The temporary files a save may use, tried in this order.
+    std::vector<std::string> temporaryPaths(const std::string& name) const;
 
     static std::string defaultFolder();
 

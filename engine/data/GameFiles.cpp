@@ -11,8 +11,8 @@ void readGameFile(const XmlFile& file, GameDef& g, std::vector<PendingRef>& refs
     root.allow({"width", "height", "gravityX", "gravityY"});
     g.width = root.integer("width", 832, 1);
     g.height = root.integer("height", 576, 1);
-    g.gravityX = root.number("gravityX", 0.0);
-    g.gravityY = root.number("gravityY", 0.0);
+    g.gravityX = root.physicsNumber("gravityX", 0.0);
+    g.gravityY = root.physicsNumber("gravityY", 0.0);
     Once sections;
     eachChild(root, {"attributes", "groups", "collisions", "settings"}, [&](const Elem& sec) {
         sections.add(sec, root);

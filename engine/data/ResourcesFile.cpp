@@ -6,6 +6,14 @@ namespace xmldata {
 // ---------------------------------------------------------------------------
 // resources.xml
 
+namespace {
+
+// The picture of `count` frames or tiles of `width` pixels side by side.
+std::string stripTooWide(int count, const char* what, int width) {
+    return std::to_string(count) + " " + what + " of " + std::to_string(width) + " pixels make a strip wider than " +
+           std::to_string(DataLimits::kMaxStripWidth) + " pixels";
+}
+
 ShapeDef readShape(const Elem& e) {
     ShapeDef s;
     const pugi::xml_attribute kind = e.need("kind");
@@ -13,17 +21,17 @@ ShapeDef readShape(const Elem& e) {
     if (k == "box") {
         e.allow({"kind", "x", "y", "width", "height", "sensor"});
         s.kind = ShapeDef::Kind::Box;
-        s.width = e.number("width", std::nullopt, 0.0);
-        s.height = e.number("height", std::nullopt, 0.0);
+        s.width = e.physicsNumber("width", std::nullopt, false);
+        s.height = e.physicsNumber("height", std::nullopt, false);
     } else if (k == "circle") {
         e.allow({"kind", "x", "y", "radius", "sensor"});
         s.kind = ShapeDef::Kind::Circle;
-        s.radius = e.number("radius", std::nullopt, 0.0);
+        s.radius = e.physicsNumber("radius", std::nullopt, false);
     } else {
         e.fail(kind, "unknown shape kind " + inQuotes(k) + " (box or circle)");
     }
-    s.x = e.number("x", 0.0);
-    s.y = e.number("y", 0.0);
+    s.x = e.physicsNumber("x", 0.0);
+    s.y = e.physicsNumber("y", 0.0);
     s.sensor = e.flag("sensor", false);
     noChildren(e);
     return s;
@@ -34,9 +42,11 @@ AnimationDef readAnimation(const Elem& e) {
     AnimationDef a;
     a.id = e.word("id");
     a.name = e.word("name");
-    a.frameCount = e.integer("frames", 1, 1);
-    a.width = e.integer("width", std::nullopt, 1);
-    a.height = e.integer("height", std::nullopt, 1);
+    a.frameCount = e.integer("frames", 1, 1, DataLimits::kMaxAnimationFrames);
+    a.width = e.integer("width", std::nullopt, 1, DataLimits::kMaxPictureSide);
+    a.height = e.integer("height", std::nullopt, 1, DataLimits::kMaxPictureSide);
+    if (a.frameCount * a.width > DataLimits::kMaxStripWidth)
+        e.fail(stripTooWide(a.frameCount, "frames", a.width));
     if (const pugi::xml_attribute d = e.attr("durations")) {
         for (std::string_view item : splitList(d.value())) {
             const std::optional<int> ms = parseInt(item);
@@ -92,10 +102,10 @@ BodyDef readBody(const Elem& e) {
     b.sensor = e.flag("sensor", b.sensor);
     b.alwaysSimulate = e.flag("alwaysSimulate", b.alwaysSimulate);
     b.bullet = e.flag("bullet", b.bullet);
-    b.friction = e.number("friction", b.friction);
-    b.restitution = e.number("restitution", b.restitution);
-    b.density = e.number("density", b.density, 0.0);
-    b.linearDamping = e.number("damping", b.linearDamping, 0.0);
+    b.friction = e.physicsNumber("friction", b.friction);
+    b.restitution = e.physicsNumber("restitution", b.restitution);
+    b.density = e.physicsNumber("density", b.density, false);
+    b.linearDamping = e.physicsNumber("damping", b.linearDamping, false);
     return b;
 }
 
@@ -140,6 +150,8 @@ ActorTypeDef readActorType(const Elem& e, const GameDef& g, const GameIndex& ind
     return t;
 }
 
+}  // namespace
+
 void readResourcesFile(const XmlFile& file, GameDef& g, const GameIndex& index, std::vector<PendingRef>& refs) {
     const Elem root = rootElement(file, "resources");
     root.allow({});
@@ -160,9 +172,9 @@ void readResourcesFile(const XmlFile& file, GameDef& g, const GameIndex& index, 
             BackgroundDef b;
             b.id = e.integer("id");
             b.name = e.word("name");
-            b.frames = e.integer("frames", 1, 1);
-            b.width = e.integer("width", std::nullopt, 1);
-            b.height = e.integer("height", std::nullopt, 1);
+            b.frames = e.integer("frames", 1, 1, DataLimits::kMaxBackgroundFrames);
+            b.width = e.integer("width", std::nullopt, 1, DataLimits::kMaxPictureSide);
+            b.height = e.integer("height", std::nullopt, 1, DataLimits::kMaxPictureSide);
             backgrounds.add(b.id, e, "background id " + std::to_string(b.id));
             g.backgrounds.emplace(b.id, std::move(b));
         } else if (tag == "tileset") {
@@ -170,9 +182,11 @@ void readResourcesFile(const XmlFile& file, GameDef& g, const GameIndex& index, 
             noChildren(e);
             TilesetDef t;
             t.id = e.integer("id");
-            t.tileWidth = e.integer("tileWidth", 32, 1);
-            t.tileHeight = e.integer("tileHeight", 32, 1);
-            t.tileCount = e.integer("tiles", std::nullopt, 1);
+            t.tileWidth = e.integer("tileWidth", 32, 1, DataLimits::kMaxTileSide);
+            t.tileHeight = e.integer("tileHeight", 32, 1, DataLimits::kMaxTileSide);
+            t.tileCount = e.integer("tiles", std::nullopt, 1, DataLimits::kMaxTiles);
+            if (t.tileCount * t.tileWidth > DataLimits::kMaxStripWidth)
+                e.fail(stripTooWide(t.tileCount, "tiles", t.tileWidth));
             if (const pugi::xml_attribute s = e.attr("solid")) {
                 for (std::string_view item : splitList(s.value())) {
                     if (item != "0" && item != "1") e.fail(s, "solid: " + inQuotes(item) + " is not 0 or 1");

@@ -31,8 +31,8 @@ public:
         scene_.name = info.name;
         scene_.width = root.integer("width", game_.width, 1);
         scene_.height = root.integer("height", game_.height, 1);
-        scene_.gravityX = root.number("gravityX", game_.gravityX);
-        scene_.gravityY = root.number("gravityY", game_.gravityY);
+        scene_.gravityX = root.physicsNumber("gravityX", game_.gravityX);
+        scene_.gravityY = root.physicsNumber("gravityY", game_.gravityY);
         if (const pugi::xml_attribute c = root.attr("color")) {
             const std::optional<std::uint32_t> color = parseColor(c.value());
             if (!color) root.fail(c, "color=" + inQuotes(c.value()) + " is not a colour like 0x1a2b3c or #1a2b3c");
@@ -79,8 +79,8 @@ public:
 
     // Reads the grid of scene-N.scn into the tile layer.
     void readGrid(const std::string& path, const std::string& text) {
-        std::vector<std::vector<int>> rows;
-        size_t lastContentRow = 0;  // rows after the last non-blank one are dropped
+        std::vector<std::vector<int>> rows;  // up to the last non-blank row
+        size_t rowCount = 0;                 // blank rows after it included (dropped at the end)
         size_t pos = startsWithBom(text) ? 3 : 0;
         int lineNo = 0;
         while (pos < text.size()) {
@@ -92,8 +92,19 @@ public:
             while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
                 line.remove_suffix(1);
             if (!line.empty() && line.front() == ';') continue;
-            if (!line.empty() && !hasTiles())
-                failLine(path, lineNo, "a tile grid, but " + file_.path() + " has no <tiles>");
+            if (line.empty()) {
+                ++rowCount;
+                continue;
+            }
+            if (!hasTiles()) failLine(path, lineNo, "a tile grid, but " + file_.path() + " has no <tiles>");
+            if (rowCount >= static_cast<size_t>(DataLimits::kMaxGridRows))
+                failLine(path, lineNo,
+                         "the tile grid is more than " + std::to_string(DataLimits::kMaxGridRows) + " rows tall");
+            if (line.size() > static_cast<size_t>(DataLimits::kMaxGridColumns))
+                failLine(path, lineNo,
+                         "the tile grid is more than " + std::to_string(DataLimits::kMaxGridColumns) + " columns wide");
+            rows.resize(rowCount);  // the blank rows before this one
+            ++rowCount;
             std::vector<int>& row = rows.emplace_back();
             row.reserve(line.size());
             for (size_t col = 0; col < line.size(); ++col) {
@@ -112,10 +123,8 @@ public:
                 }
                 row.push_back(tile);
             }
-            if (!row.empty()) lastContentRow = rows.size();
         }
         if (!hasTiles()) return;
-        rows.resize(lastContentRow);
         TileLayerDef& layer = scene_.tileLayers.front();
         layer.rows = static_cast<int>(rows.size());
         size_t columns = 0;
@@ -221,8 +230,8 @@ private:
             a.typeId = e.integer("type");
             const auto type = game_.actorTypes.find(a.typeId);
             if (type == game_.actorTypes.end()) e.fail(e.attr("type"), "unknown actor type " + std::to_string(a.typeId));
-            a.x = e.number("x");
-            a.y = e.number("y");
+            a.x = e.physicsNumber("x");
+            a.y = e.physicsNumber("y");
             a.layerId = layerRef(e, "layer");
             a.animation = e.text("animation", "");
             if (!a.animation.empty()) {

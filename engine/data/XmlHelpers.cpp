@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -105,6 +106,12 @@ std::vector<std::string_view> splitList(std::string_view s) {
 
 std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
 
+std::string shownNumber(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", v);
+    return text;
+}
+
 // ---------------------------------------------------------------------------
 // Elements
 
@@ -145,8 +152,10 @@ constexpr std::array<ValueTypeName, 10> kValueTypes{{
     {"list", DataValue::Type::List},
 }};
 
-// Reads type="..." value="..." of an <attr> or <item>.
-DataValue readValue(const Elem& e, std::vector<PendingRef>& refs) {
+namespace {
+
+// readValue for a value `depth` lists deep (an <attr> is at depth 1).
+DataValue readValueAt(const Elem& e, std::vector<PendingRef>& refs, int depth) {
     const pugi::xml_attribute typeAttr = e.need("type");
     const std::string_view typeName = typeAttr.value();
     const auto known = std::find_if(kValueTypes.begin(), kValueTypes.end(),
@@ -160,9 +169,11 @@ DataValue readValue(const Elem& e, std::vector<PendingRef>& refs) {
     v.type = type;
     if (type == DataValue::Type::List) {
         if (valueAttr) e.fail(valueAttr, "a list takes <item> elements, not a value");
+        if (depth > DataLimits::kMaxListDepth)
+            e.fail("lists nested more than " + std::to_string(DataLimits::kMaxListDepth) + " deep");
         eachChild(e, {"item"}, [&](const Elem& item) {
             item.allow({"type", "value"});
-            v.items.push_back(readValue(item, refs));
+            v.items.push_back(readValueAt(item, refs, depth + 1));
         });
         return v;
     }
@@ -198,6 +209,10 @@ DataValue readValue(const Elem& e, std::vector<PendingRef>& refs) {
         }
     }
 }
+
+}  // namespace
+
+DataValue readValue(const Elem& e, std::vector<PendingRef>& refs) { return readValueAt(e, refs, 1); }
 
 // <attr name=".." type=".." value=".."/>; `names` catches a name given twice in one list.
 AttributeValueDef readAttr(const Elem& e, Unique<std::string>& names, std::vector<PendingRef>& refs) {

@@ -88,6 +88,8 @@ std::optional<std::uint32_t> parseColor(std::string_view s);
 // Splits "1, 2,3" into its trimmed items; "" gives no items.
 std::vector<std::string_view> splitList(std::string_view s);
 std::string inQuotes(std::string_view s);
+// A number as a message shows it: 1000000, -0.5.
+std::string shownNumber(double v);
 
 // ---------------------------------------------------------------------------
 // Elements
@@ -141,23 +143,35 @@ public:
         return a.value();
     }
 
-    int integer(const char* name, std::optional<int> def = std::nullopt, int min = INT_MIN) const {
+    int integer(const char* name, std::optional<int> def = std::nullopt, int min = INT_MIN, int max = INT_MAX) const {
         const pugi::xml_attribute a = def ? attr(name) : need(name);
         if (!a) return *def;
         const std::optional<int> v = parseInt(a.value());
         if (!v) fail(a, std::string(name) + "=" + inQuotes(a.value()) + " is not a whole number");
         if (*v < min) fail(a, std::string(name) + "=" + inQuotes(a.value()) + " must be at least " + std::to_string(min));
+        if (*v > max) fail(a, std::string(name) + "=" + inQuotes(a.value()) + " must be at most " + std::to_string(max));
         return *v;
     }
 
     double number(const char* name, std::optional<double> def = std::nullopt,
-                  double min = -std::numeric_limits<double>::infinity()) const {
+                  double min = -std::numeric_limits<double>::infinity(),
+                  double max = std::numeric_limits<double>::infinity()) const {
         const pugi::xml_attribute a = def ? attr(name) : need(name);
         if (!a) return *def;
         const std::optional<double> v = parseDouble(a.value());
         if (!v) fail(a, std::string(name) + "=" + inQuotes(a.value()) + " is not a number");
-        if (*v < min) fail(a, std::string(name) + "=" + inQuotes(a.value()) + " must not be negative");
+        if (*v < min && min == 0) fail(a, std::string(name) + "=" + inQuotes(a.value()) + " must not be negative");
+        if (*v < min || *v > max)
+            fail(a, std::string(name) + "=" + inQuotes(a.value()) + " is out of range (" + shownNumber(min) + " to " +
+                        shownNumber(max) + ")");
         return *v;
+    }
+
+    // A number that reaches the physics: within DataLimits::kMaxPhysicsNumber
+    // either way, or from 0 when it may not be negative.
+    double physicsNumber(const char* name, std::optional<double> def = std::nullopt, bool negative = true) const {
+        constexpr double limit = DataLimits::kMaxPhysicsNumber;
+        return number(name, def, negative ? -limit : 0.0, limit);
     }
 
     bool flag(const char* name, bool def) const {

@@ -27,6 +27,13 @@ constexpr double kMinShapeSize = 0.5;
 // The group of the tiles.
 constexpr int kTerrainGroup = 1;
 
+// Box2D computes in floats: a number it is handed (metres, m/s, radians, kg m/s)
+// must be finite and small enough that its square, and sums of such squares, stay
+// finite too.
+constexpr double kMaxBox2DNumber = 1e15;
+
+bool fitsBox2D(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxBox2DNumber; }
+
 enum Side : unsigned { Left = 1, Right = 2, Top = 4, Bottom = 8 };
 
 // Sides of `a` from a normal that points from a toward the other party (y down).
@@ -67,6 +74,39 @@ b2BodyType bodyType(BodyDef::Kind kind) {
 // The body sits at the centre of the actor's frame box.
 b2Vec2 centreOf(const Actor& a) {
     return b2Vec2(metres(a.getXExact() + a.getWidth() / 2), metres(a.getYExact() + a.getHeight() / 2));
+}
+
+// What the world last gave an actor, or had from it: a state Box2D can hold.
+struct Motion {
+    double x = 0, y = 0, vx = 0, vy = 0, angle = 0, angularVelocity = 0;  // the actor's units
+};
+
+// Replaces every component of the actor's state named in `which` (Actor::Physics
+// dirty bits) that Box2D cannot hold (not finite, or too large) with its value in
+// `last`, so the actor keeps its last usable one. Logs once per actor type and
+// quantity in a scene.
+void keepUsable(Actor& a, const Motion& last, unsigned which) {
+    using P = Actor::Physics;
+    Motion m{a.getXExact(), a.getYExact(), a.getXVelocity(), a.getYVelocity(), a.getAngle(), a.getAngularVelocity()};
+    bool changed = false;
+    auto keep = [&](double& v, double lastV, double perUnit, const char* what) {
+        if (fitsBox2D(v / perUnit)) return;
+        v = lastV;
+        changed = true;
+        Log::once("Warning: actor type " + std::to_string(a.getType() ? a.getType()->ID() : -1) + " was given " +
+                  what + " that is not a number the physics can hold; it keeps its last one");
+    };
+    if (which & P::Position) {
+        keep(m.x, last.x, kPixelsPerMetre, "a position");
+        keep(m.y, last.y, kPixelsPerMetre, "a position");
+    }
+    if (which & P::Velocity) {
+        keep(m.vx, last.vx, 1, "a velocity");
+        keep(m.vy, last.vy, 1, "a velocity");
+    }
+    if (which & P::Angle) keep(m.angle, last.angle, 1, "an angle");
+    if (which & P::AngularVelocity) keep(m.angularVelocity, last.angularVelocity, 1, "an angular velocity");
+    if (changed) a.syncFromPhysics(m.x, m.y, m.vx, m.vy, m.angle, m.angularVelocity);
 }
 
 float gravityScale(const Actor& a) {
@@ -189,6 +229,8 @@ void Box2DWorld::addActor(Actor& actor) {
     r->actor = &actor;
     r->group = actor.getGroup() ? groupIndex(actor.getGroup()->ID) : -1;
 
+    using P = Actor::Physics;
+    keepUsable(actor, Motion{}, P::Position | P::Velocity | P::Angle | P::AngularVelocity);
     b2BodyDef bd;
     bd.type = bodyType(def.kind);
     bd.position = centreOf(actor);
@@ -270,6 +312,13 @@ b2Fixture* Box2DWorld::createFixture(Body& r, const ShapeDef& shape, double w, d
     fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&r);
     b2PolygonShape box;
     b2CircleShape circle;
+    const double extent = s->kind == ShapeDef::Kind::Box ? std::max(s->width, s->height) : s->radius * 2;
+    if (!fitsBox2D(metres(s->x)) || !fitsBox2D(metres(s->y)) || !fitsBox2D(metres(extent)) ||
+        !fitsBox2D(metres(w)) || !fitsBox2D(metres(h))) {
+        Log::once("Warning: actor type " + std::to_string(a.getType()->ID()) +
+                  " has a shape or frame size that is not a number the physics can hold; it touches nothing");
+        return nullptr;
+    }
     if (s->kind == ShapeDef::Kind::Box) {
         if (s->width < kMinShapeSize || s->height < kMinShapeSize) {
             Log::once("Warning: actor type " + std::to_string(a.getType()->ID()) + " has a box too small to touch");
@@ -295,6 +344,12 @@ void Box2DWorld::applyActorChanges(Body& r) {
     Actor::Physics& p = a.physics;
     b2Body* b = r.body;
     if (unsigned d = p.dirty) {
+        const b2Vec2& at = b->GetPosition();
+        const b2Vec2& v = b->GetLinearVelocity();
+        keepUsable(a,
+                   Motion{pixels(at.x) - r.width / 2, pixels(at.y) - r.height / 2, v.x, v.y, b->GetAngle(),
+                          b->GetAngularVelocity()},
+                   d);
         bool place = (d & (Actor::Physics::Position | Actor::Physics::Angle)) != 0;
         if (d & Actor::Physics::Shape) place = rebuildShape(r) || place;
         if (place) b->SetTransform(centreOf(a), static_cast<float>(a.getAngle()));
@@ -304,6 +359,11 @@ void Box2DWorld::applyActorChanges(Body& r) {
         if (d & Actor::Physics::Gravity) b->SetGravityScale(gravityScale(a));
         if (d & Actor::Physics::Bullet) b->SetBullet(p.bullet);
         p.dirty = 0;
+    }
+    if ((p.impulseX != 0 || p.impulseY != 0) && !(fitsBox2D(p.impulseX) && fitsBox2D(p.impulseY))) {
+        Log::once("Warning: actor type " + std::to_string(a.getType() ? a.getType()->ID() : -1) +
+                  " was given an impulse that is not a number the physics can hold; it is dropped");
+        p.impulseX = p.impulseY = 0;
     }
     if (p.impulseX != 0 || p.impulseY != 0) {
         b->ApplyLinearImpulseToCenter(b2Vec2(static_cast<float>(p.impulseX), static_cast<float>(p.impulseY)), true);

@@ -23,6 +23,12 @@
 // normal component of a velocity that a solid contact stopped is snapped to exactly
 // 0, so a body that rests on the ground, or is held by a wall, reads 0.
 //
+// Box2D is never handed a number it cannot hold (not finite, or too large for its
+// floats): a position, velocity, angle or angular velocity a script gives an actor
+// is then ignored, the actor keeping its last one (an actor created with one gets
+// 0 there), an impulse is dropped, and a shape or frame size gives no fixture. Each
+// is logged once per actor type and quantity in a scene.
+//
 // Nothing here changes the world inside a Box2D callback, and the engine only adds
 // or removes actors between steps.
 

@@ -185,9 +185,10 @@ public:
         addCollisionListener(actor, [this](const Collision& e) { hurtBy(e, _EnemyBullet2, 0.5); });
         addCollisionListener(actor, [this](const Collision& e) { hurtBy(e, _EnemyBullet3, 1.25); });
         addCollisionListener(actor, [this](const Collision& e) { hurtBy(e, _EnemyBullet4, 1); });
-        // 13: a crate re-arms the out-of-ammunition popup.
+        // 13: a crate re-arms the out-of-ammunition popup; one that the other
+        // fighter took earlier in this step is gone and counts no more.
         addCollisionListener(actor, [this](const Collision& e) {
-            if (e.otherActor && e.otherActor->getType() == getActorType(ids::type::kCrate))
+            if (e.otherActor && e.otherActor->isAlive() && e.otherActor->getType() == getActorType(ids::type::kCrate))
                 set(_create, "_create", true);
         });
         // 14: death.

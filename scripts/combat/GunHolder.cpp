@@ -45,9 +45,11 @@ void GunHolder::startHolding() {
             actor->setY(Engine::getGameAttribute(player_.fighter.y).asNumber() + player_.dy);
         }
     });
-    // A crate touch by the player's fighter: a new weapon and its popup.
+    // A crate touch by the player's fighter: a new weapon and its popup. A crate
+    // that the other fighter took earlier in this step is gone and gives nothing.
     addSceneCollisionListener(getActorGroup(player_.fighterGroup)->ID + GROUP_KEY_OFFSET,
-                              getActorGroup(ids::group::kCrates)->ID + GROUP_KEY_OFFSET, [this](const Collision&) {
+                              getActorGroup(ids::group::kCrates)->ID + GROUP_KEY_OFFSET, [this](const Collision& event) {
+                                  if (!event.otherActor || !event.otherActor->isAlive()) return;
                                   if (_localcounter) pickUp();
                               });
 }

@@ -31,10 +31,15 @@ void LevelTemplateScript::run(Step step) {
 
 void LevelTemplateScript::addCratePickup(int player) {
     int fighters = player == 1 ? ids::group::kP1Fighters : ids::group::kP2Fighters;
-    // The crate is the event's own actor: its group is the first key.
-    addSceneCollisionListener(getActorGroup(ids::group::kCrates)->ID + GROUP_KEY_OFFSET,
-                              getActorGroup(fighters)->ID + GROUP_KEY_OFFSET, [this, player](const Collision& event) {
-                                  pickUp(player, event.thisActor);
+    // Heard in the fighter's turn, like the gun holder's and the fighter
+    // controller's own crate listeners, so that all three handle the same touch:
+    // the gun holders start with their actors, before this script, so theirs come
+    // first. A crate counts only while it is alive: one that the other fighter
+    // took earlier in this step serves nobody else.
+    addSceneCollisionListener(getActorGroup(fighters)->ID + GROUP_KEY_OFFSET,
+                              getActorGroup(ids::group::kCrates)->ID + GROUP_KEY_OFFSET, [this, player](const Collision& event) {
+                                  if (!event.otherActor || !event.otherActor->isAlive()) return;
+                                  pickUp(player, event.otherActor);
                               });
 }
 

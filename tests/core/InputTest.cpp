@@ -66,13 +66,80 @@ TEST_F(Keys, KeyRepeatMakesNoNewPress) {
     EXPECT_EQ(calls, Strings{"P@1"});
 }
 
-TEST_F(Keys, PressAndReleaseBeforeOneStepAreBothSeenInIt) {
-    Input::keyDown(38);
-    Input::keyUp(38);
-    steps(2);
-    EXPECT_EQ(seen, (Strings{"pr", "-"}));
-    EXPECT_EQ(calls, Strings{"PR@1"});
+// A tap shorter than a step: each key, pad button and the mouse button changes
+// at most once in a step, so the press is seen in one step and the release in
+// the next, in the order they came; other keys and buttons do not wait.
+struct TapCase {
+    const char* name;
+    std::function<void()> events;  // what arrives before the first step
+    Strings seen;                  // "up" in each of four steps
+    Strings calls;
+};
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
+
+class Taps : public Keys, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(Taps, AreSpreadOverStepsOneChangeEach) {
+    Input::enableJoystick();
+    Input::mapJoystickButton("0, 4", Value("up"));
+    GetParam().events();
+    steps(4);
+    EXPECT_EQ(seen, GetParam().seen);
+    EXPECT_EQ(calls, GetParam().calls);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    OneStepApart, Taps,
+    ::testing::Values(
+        TapCase{"key",
+                [] {
+                    Input::keyDown(38);
+                    Input::keyUp(38);
+                },
+                {"pd", "r", "-", "-"},
+                {"P@1", "R@2"}},
+        TapCase{"pad_button",
+                [] {
+                    Input::padButton(0, 4, true);
+                    Input::padButton(0, 4, false);
+                },
+                {"pd", "r", "-", "-"},
+                {"P@1", "R@2"}},
+        TapCase{"two_taps_in_order",
+                [] {
+                    for (int i = 0; i < 2; ++i) {
+                        Input::keyDown(38);
+                        Input::keyUp(38);
+                    }
+                },
+                {"pd", "r", "pd", "r"},
+                {"P@1", "R@2", "P@3", "R@4"}},
+        TapCase{"repeats_are_no_change",
+                [] {
+                    Input::keyDown(38);
+                    Input::keyDown(38);
+                    Input::keyUp(38);
+                },
+                {"pd", "r", "-", "-"},
+                {"P@1", "R@2"}},
+        TapCase{"other_keys_do_not_wait",  // "up" held by its key after a tap of another key
+                [] {
+                    Input::keyDown(40);
+                    Input::keyUp(40);
+                    Input::keyDown(38);
+                },
+                {"pd", "d", "d", "d"},
+                {"P@1"}},
+        TapCase{"key_and_pad_button_each_once",
+                [] {
+                    Input::keyDown(38);
+                    Input::padButton(0, 4, true);
+                    Input::keyUp(38);
+                    Input::padButton(0, 4, false);
+                },
+                {"pd", "r", "-", "-"},
+                {"P@1", "R@2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Keys, UnknownAndMissingControlNamesAreNeverDown) {
     Input::keyDown(38);
@@ -95,17 +162,79 @@ TEST_F(Keys, SimulatedPressesDriveTheControlLikeKeys) {
     EXPECT_EQ(seen, (Strings{"-", "pd", "d", "d", "r", "-"}));
 }
 
-TEST_F(Keys, AKeyAndASimulatedPressHoldTheControlTogether) {
-    Input::keyDown(38);
-    engine().step();
-    Script::simulateKeyPress(Value("up"));
-    engine().step();
-    Script::simulateKeyRelease(Value("up"));  // the key still holds it
-    engine().step();
-    Input::keyUp(38);
-    engine().step();
-    EXPECT_EQ(seen, (Strings{"pd", "d", "d", "r"}));
+// A simulated release lets the control go even while its key or pad button is
+// held, and reports the release; that key or button drives it again only from
+// its next press. Done between steps (as a scene's start does), the next step
+// sees it. A pad button held while it is mapped anew waits for its next press too.
+enum class Act { Step, KeyDown, KeyUp, PadDown, PadUp, SimPress, SimRelease, ReleaseInStep, MapElsewhere, MapToUp };
+
+struct HeldCase {
+    const char* name;
+    std::vector<Act> acts;
+    Strings seen;  // at each Step
+    Strings calls;
+};
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldControls : public Keys, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldControls, ComeBackOnlyByAPressAfterTheyWereLetGo) {
+    Input::enableJoystick();
+    Input::mapJoystickButton("0, 4", Value("up"));
+    bool releaseInStep = false;
+    sceneScript().addWhenUpdatedListener(nullptr, [&](double) {
+        if (releaseInStep) Script::simulateKeyRelease(Value("up"));
+        releaseInStep = false;
+    });
+    for (Act a : GetParam().acts) {
+        switch (a) {
+        case Act::Step: engine().step(); break;
+        case Act::KeyDown: Input::keyDown(38); break;
+        case Act::KeyUp: Input::keyUp(38); break;
+        case Act::PadDown: Input::padButton(0, 4, true); break;
+        case Act::PadUp: Input::padButton(0, 4, false); break;
+        case Act::SimPress: Script::simulateKeyPress(Value("up")); break;
+        case Act::SimRelease: Script::simulateKeyRelease(Value("up")); break;
+        case Act::ReleaseInStep: releaseInStep = true; break;
+        case Act::MapElsewhere: Input::mapJoystickButton("0, 4", Value("Down")); break;
+        case Act::MapToUp: Input::mapJoystickButton("0, 4", Value("up")); break;
+        }
+    }
+    EXPECT_EQ(seen, GetParam().seen);
+    EXPECT_EQ(calls, GetParam().calls);
 }
+
+using A = Act;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldControls,
+    ::testing::Values(
+        HeldCase{"held_key_until_pressed_again",
+                 {A::KeyDown, A::Step, A::SimRelease, A::Step, A::Step, A::KeyDown, A::Step, A::KeyUp, A::Step,
+                  A::KeyDown, A::Step},
+                 {"pd", "r", "-", "-", "-", "pd"},
+                 {"P@1", "R@2", "P@6"}},
+        HeldCase{"held_pad_button_until_pressed_again",
+                 {A::PadDown, A::Step, A::SimRelease, A::Step, A::PadUp, A::Step, A::PadDown, A::Step},
+                 {"pd", "r", "-", "pd"},
+                 {"P@1", "R@2", "P@4"}},
+        HeldCase{"held_key_and_simulated_press",
+                 {A::KeyDown, A::Step, A::SimPress, A::Step, A::SimRelease, A::Step, A::KeyUp, A::Step},
+                 {"pd", "d", "r", "-"},
+                 {"P@1", "R@3"}},
+        HeldCase{"released_in_a_step",
+                 {A::KeyDown, A::Step, A::ReleaseInStep, A::Step, A::Step},
+                 {"pd", "r", "-"},
+                 {"P@1"}},  // the key-state listeners of that step have run already
+        HeldCase{"a_simulated_press_holds_after_the_key_goes_up",
+                 {A::KeyDown, A::Step, A::SimPress, A::Step, A::KeyUp, A::Step, A::SimRelease, A::Step},
+                 {"pd", "d", "d", "r"},
+                 {"P@1", "R@4"}},
+        HeldCase{"held_pad_button_mapped_anew",
+                 {A::PadDown, A::Step, A::MapElsewhere, A::Step, A::MapToUp, A::Step, A::PadUp, A::Step, A::PadDown,
+                  A::Step},
+                 {"pd", "r", "-", "-", "pd"},
+                 {"P@1", "R@2", "P@5"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Keys, GamepadButtonsAreOffUntilEnabledThenDriveTheirControl) {
     Input::mapJoystickButton("0, 4", Value("up"));
@@ -146,7 +275,7 @@ TEST_F(Keys, AButtonDrivesTheControlItWasMappedToLast) {
 
 // --- mouse over an actor -----------------------------------------------------------------
 
-enum class Do { Nothing, MoveOver, MoveAway, Press, Release, MoveOverAndPress, MoveAwayHeld };
+enum class Do { Nothing, MoveOver, MoveAway, Press, Release, MoveOverAndPress, MoveAwayHeld, Click, ClickAndMoveAway };
 
 struct MouseStep {
     Do action;
@@ -181,6 +310,14 @@ TEST_P(MouseOver, StatesStepByStep) {
         case Do::MoveOverAndPress:
             Input::mouseMove(119, 109);
             Input::mouseButton(true);
+            break;
+        case Do::Click:  // a press and a release between two steps, as the platform reports them
+        case Do::ClickAndMoveAway:
+            Input::mouseMove(110, 105);
+            Input::mouseButton(true);
+            Input::mouseMove(110, 105);
+            Input::mouseButton(false);
+            if (s.action == Do::ClickAndMoveAway) Input::mouseMove(300, 300);
             break;
         }
         engine().step();
@@ -217,6 +354,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {Do::MoveAwayHeld, MouseState::Exited},
                    {Do::Release, MouseState::Outside},
                    {Do::Nothing, MouseState::Outside}}},
+        MouseCase{"a click within one step is pressed, then released",
+                  {{Do::MoveOver, MouseState::Entered}, {Do::Click, MouseState::Pressed}, {Do::Nothing, MouseState::Released}, {Do::Nothing, MouseState::Over}}},
+        MouseCase{"a click and a move away within one step: released over it, then left",
+                  {{Do::MoveOver, MouseState::Entered},
+                   {Do::ClickAndMoveAway, MouseState::Pressed},
+                   {Do::Nothing, MouseState::Released},
+                   {Do::Nothing, MouseState::Exited},
+                   {Do::Nothing, MouseState::Outside}}},
         MouseCase{"off and back on while held",
                   {{Do::MoveOver, MouseState::Entered},
                    {Do::Press, MouseState::Pressed},
@@ -227,6 +372,19 @@ INSTANTIATE_TEST_SUITE_P(
     testnames::ByName());
 
 class MouseTests : public CoreTest {};
+
+TEST_F(MouseTests, AClickWithinOneStepReachesThePressAndReleaseListenersInTurn) {
+    start();
+    sceneScript().addMousePressedListener([this] { note("pressed@" + std::to_string(now())); });
+    sceneScript().addMouseReleasedListener([this] { note("released@" + std::to_string(now())); });
+    const size_t from = trace().size();
+    for (int i = 0; i < 2; ++i) {
+        Input::mouseButton(true);
+        Input::mouseButton(false);
+    }
+    steps(5);
+    EXPECT_EQ(traceSince(from), (Strings{"pressed@1", "released@2", "pressed@3", "released@4"}));
+}
 
 TEST_F(MouseTests, OverAndDownOnAnActor) {
     start();

@@ -1,15 +1,22 @@
 // The saved record through FileSaveStore in a temporary folder: round trip, a
-// missing record, unreadable records kept aside, a failed save that leaves the
-// old record whole; and the check of web addresses before the browser opens one.
+// missing record, unreadable records kept aside (each under a name of its own),
+// records that are no regular file, hand-edited line ends, a failed save that
+// leaves the old record whole, links planted at the temporary names; and the
+// check of web addresses before the browser opens one.
 
 #include "Fixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <optional>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/SaveRecord.h"
@@ -71,6 +78,11 @@ protected:
         return result;
     }
     fs::path record() const { return folder / "mySave.sol"; }
+    bool logHas(const std::string& part) const {
+        for (const auto& l : logLines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
 
     fs::path folder;
     std::unique_ptr<FileSaveStore> store;
@@ -107,6 +119,7 @@ TEST_F(Saves, AMissingRecordLeavesTheDefaultsAndSucceeds) {
 struct CorruptCase {
     const char* name;
     std::string text;
+    std::string message;  // part of the report: where and what
 };
 
 std::ostream& operator<<(std::ostream& os, const CorruptCase& c) { return os << c.name; }
@@ -121,9 +134,8 @@ TEST_P(UnreadableRecord, IsReportedKeptAsideAndCountsAsEmpty) {
     EXPECT_TRUE(load()) << "an unreadable record still completes with success";
     EXPECT_EQ(Engine::getGameAttribute("Lives"), Value(3));
     EXPECT_FALSE(logLines.empty()) << "the unreadable record is reported";
-    bool namesIt = false;
-    for (const auto& l : logLines) namesIt = namesIt || l.find("mySave") != std::string::npos;
-    EXPECT_TRUE(namesIt);
+    EXPECT_TRUE(logHas("mySave.sol:" + GetParam().message)) << (logLines.empty() ? "" : logLines[0]);
+    for (const auto& l : logLines) EXPECT_EQ(l.find_first_of("\r\n\x1b"), std::string::npos) << l;
 
     const fs::path aside = folder / "mySave.sol.unreadable";
     ASSERT_TRUE(fs::exists(aside));
@@ -139,13 +151,114 @@ TEST_P(UnreadableRecord, IsReportedKeptAsideAndCountsAsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, UnreadableRecord,
-    ::testing::Values(CorruptCase{"empty file", ""}, CorruptCase{"not a record", "garbage\n"},
-                      CorruptCase{"cut in an entry", "tarvex-record 1\nn Lives 2\nn Hea"},
-                      CorruptCase{"bad number", "tarvex-record 1\nn Lives 2x\n"},
-                      CorruptCase{"bad boolean", "tarvex-record 1\nb 1player yes\n"},
-                      CorruptCase{"a kind we do not take", "tarvex-record 1\nt Name bob\n"},
-                      CorruptCase{"not a finite number", "tarvex-record 1\nn Lives nan\n"}),
+    ::testing::Values(
+        CorruptCase{"empty file", "", "1: not a saved record"},
+        CorruptCase{"not a record", "garbage\n", "1: not a saved record"},
+        CorruptCase{"cut in an entry", "tarvex-record 1\nn Lives 2\nn Hea", "3: bad entry in \"n Hea\""},
+        CorruptCase{"bad number", "tarvex-record 1\nn Lives 2x\n", "2: bad number in \"n Lives 2x\""},
+        CorruptCase{"bad boolean", "tarvex-record 1\nb 1player yes\n", "2: bad boolean in \"b 1player yes\""},
+        CorruptCase{"a kind we do not take", "tarvex-record 1\nt Name bob\n",
+                    "2: unknown entry kind in \"t Name bob\""},
+        CorruptCase{"not a finite number", "tarvex-record 1\nn Lives nan\n", "2: bad number in \"n Lives nan\""},
+        CorruptCase{"a bad entry after good ones, Windows line ends", "tarvex-record 1\r\nn Lives 2\r\nn volume\r\n",
+                    "3: bad entry in \"n volume\""},
+        CorruptCase{"control characters in a bad entry are escaped", "tarvex-record 1\nn Lives 2\x1b[2J\rx\n",
+                    "2: bad entry in \"n Lives 2\\x1b[2J\\rx\""}),
     testnames::ByName());
+
+// Every unreadable record is kept, each under a name of its own: a later one
+// never replaces the copy of an earlier one.
+TEST_F(Saves, EachUnreadableRecordIsKeptUnderAFreshName) {
+    const char* kept[] = {"mySave.sol.unreadable", "mySave.sol.unreadable-2", "mySave.sol.unreadable-3"};
+    fs::create_directories(folder);
+    for (int i = 0; i < 3; ++i) {
+        const std::string bad = "garbage " + std::to_string(i) + "\n";
+        writeFile(record(), bad);
+        EXPECT_TRUE(load());
+        ASSERT_TRUE(fs::exists(folder / kept[i])) << kept[i];
+        EXPECT_TRUE(logHas(std::string("kept as ") + (folder / kept[i]).string()));
+        EXPECT_FALSE(fs::exists(record()));
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(readFile(folder / kept[i]), "garbage " + std::to_string(i) + "\n");
+}
+
+// A text editor's byte-order mark and Windows line ends read as the same record.
+TEST_F(Saves, HandEditedLineEndsAndAByteOrderMarkReadTheSame) {
+    const std::string body[] = {"tarvex-record 1", "n Lives 2", "b 1player false", "", "n volume 4.5"};
+    struct Case {
+        const char* name;
+        const char* bom;
+        const char* eol;
+        const char* lastEol;
+    };
+    for (const Case& c : {Case{"LF", "", "\n", "\n"}, Case{"CRLF", "", "\r\n", "\r\n"},
+                          Case{"BOM", "\xEF\xBB\xBF", "\n", "\n"}, Case{"BOM and CRLF", "\xEF\xBB\xBF", "\r\n", "\r\n"},
+                          Case{"CRLF, none after the last line", "", "\r\n", ""}}) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.bom;
+        for (size_t i = 0; i < std::size(body); ++i) text += body[i] + (i + 1 < std::size(body) ? c.eol : c.lastEol);
+        fs::create_directories(folder);
+        writeFile(record(), text);
+        freshEngine();
+        logLines.clear();
+        EXPECT_TRUE(load());
+        EXPECT_EQ(Engine::getGameAttribute("Lives"), Value(2));
+        EXPECT_TRUE(Engine::getGameAttribute("1player").isFalse());
+        EXPECT_EQ(Engine::getGameAttribute("volume"), Value(4.5));
+        EXPECT_TRUE(logLines.empty()) << logLines[0];
+        EXPECT_TRUE(fs::exists(record())) << "kept in place";
+    }
+}
+
+// Anything but a regular file in the record's place is reported and kept aside
+// like an unreadable record, without being opened for reading: a named pipe
+// would block the start until something wrote to it.
+struct NotAFileCase {
+    const char* name;
+    std::function<void(const fs::path& record)> make;
+    const char* kind;
+};
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
+
+class NotARegularFile : public Saves, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(NotARegularFile, IsReportedKeptAsideAndNeverBlocks) {
+    using namespace std::chrono_literals;
+    fs::create_directories(folder);
+    GetParam().make(record());
+    auto loading = std::async(std::launch::async, [this] { return load(); });
+    if (loading.wait_for(5s) != std::future_status::ready) {
+        ADD_FAILURE() << "the load blocked";
+        int fd = ::open(record().c_str(), O_WRONLY | O_NONBLOCK);  // frees a reader waiting on a pipe
+        if (fd >= 0) ::close(fd);
+    }
+    EXPECT_TRUE(loading.get());
+    EXPECT_EQ(Engine::getGameAttribute("Lives"), Value(3));
+    EXPECT_TRUE(logHas(record().string() + ": " + GetParam().kind)) << (logLines.empty() ? "" : logLines[0]);
+    struct stat st {};
+    EXPECT_NE(::lstat(record().c_str(), &st), 0) << "moved out of the record's place";
+    EXPECT_EQ(::lstat((folder / "mySave.sol.unreadable").c_str(), &st), 0) << "kept aside";
+
+    Engine::setGameAttribute("Lives", 1);
+    ASSERT_TRUE(save());
+    freshEngine();
+    EXPECT_TRUE(load());
+    EXPECT_EQ(Engine::getGameAttribute("Lives"), Value(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotARegularFile,
+    ::testing::Values(NotAFileCase{"named_pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                                   "a named pipe"},
+                      NotAFileCase{"link_to_a_named_pipe",
+                                   [](const fs::path& p) {
+                                       ASSERT_EQ(::mkfifo((p.string() + "-pipe").c_str(), 0600), 0);
+                                       fs::create_symlink(p.string() + "-pipe", p);
+                                   },
+                                   "a named pipe"},
+                      NotAFileCase{"device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "a device"},
+                      NotAFileCase{"folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The record is written beside the old one and renamed over it, so a save that
 // cannot be finished leaves the old record as it was.
@@ -155,7 +268,7 @@ TEST_F(Saves, AFailedSaveLeavesTheOldRecordWhole) {
     const std::string before = readFile(record());
 
     Engine::setGameAttribute("Lives", 1);
-    fs::create_directory(folder / "mySave.sol.tmp");  // the temporary file cannot be written
+    for (const auto& tmp : store->temporaryPaths("mySave")) fs::create_directory(tmp);  // none can be made
     EXPECT_FALSE(save());
     EXPECT_FALSE(logLines.empty()) << "the failure is reported";
     EXPECT_EQ(readFile(record()), before);
@@ -163,6 +276,50 @@ TEST_F(Saves, AFailedSaveLeavesTheOldRecordWhole) {
     freshEngine();
     EXPECT_TRUE(load());
     EXPECT_EQ(Engine::getGameAttribute("Lives"), Value(2));
+}
+
+// The temporary file is always a new one of the store's own, made readable by
+// the user only: a link planted at a name the store may use is never followed,
+// so the file it points to stays as it was.
+TEST_F(Saves, LinksPlantedAtTheTemporaryNamesAreNeverFollowed) {
+    struct Case {
+        const char* name;
+        size_t planted;  // links at the first n temporary names
+        bool saves;
+    };
+    const std::vector<std::string> names = store->temporaryPaths("mySave");
+    ASSERT_GE(names.size(), 2u);
+    for (const Case& c : {Case{"at the first name", 1, true}, Case{"at all names but the last", names.size() - 1, true},
+                          Case{"at every name", names.size(), false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Engine::setGameAttribute("Lives", 2);
+        ASSERT_TRUE(save());
+        const std::string before = readFile(record());
+        const fs::path target = folder / "precious";
+        writeFile(target, "precious\n");
+        for (size_t i = 0; i < c.planted; ++i) fs::create_symlink(target, names[i]);
+        fs::create_symlink(target, folder / "mySave.sol.tmp");  // the name of older versions
+
+        Engine::setGameAttribute("Lives", 1);
+        logLines.clear();
+        EXPECT_EQ(save(), c.saves);
+        EXPECT_EQ(readFile(target), "precious\n");
+        for (size_t i = 0; i < c.planted; ++i) EXPECT_TRUE(fs::is_symlink(names[i])) << names[i];
+        if (c.saves) {
+            EXPECT_NE(readFile(record()), before);
+            EXPECT_EQ(fs::status(record()).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write);
+            for (size_t i = c.planted; i < names.size(); ++i)
+                EXPECT_FALSE(fs::exists(names[i])) << "nothing left behind";
+        } else {
+            EXPECT_FALSE(logLines.empty()) << "the failure is reported";
+            EXPECT_EQ(readFile(record()), before);
+        }
+    }
+    for (const auto& n : names)
+        EXPECT_EQ(n.rfind((folder / "mySave.sol.tmp-").string(), 0), 0u) << "in the same folder";
 }
 
 TEST_F(Saves, NoSaveStorageReportsAFailure) {

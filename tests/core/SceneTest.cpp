@@ -77,17 +77,20 @@ TEST_F(SceneStart, AnActorRecycledBeforeItsStartIsNotStartedAsPlaced) {
                                 "init Sceneselect", "init Helper", "init SceneEvents_1"}));
 }
 
-TEST_F(SceneStart, BadSceneDataIsReportedAndTheSceneStays) {
+// Bad data for a scene switched to ends the game as bad data at the start does:
+// the step throws with the file and line; the scene that ran is left as it was.
+TEST_F(SceneStart, BadSceneDataOnASwitchEndsTheGameNamingTheFile) {
     start();
     data.scenes.erase(kEmpty);
     Script::switchScene(kEmpty, nullptr, nullptr);
-    engine().step();
+    try {
+        engine().step();
+        ADD_FAILURE() << "the step goes on";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not load scene 3: scene-3.xml: no such scene");
+    }
     EXPECT_EQ(Script::getCurrentSceneName(), "Arena");
-    EXPECT_TRUE(logged("Could not load scene 3"));
     EXPECT_FALSE(Script::isTransitioning());
-    Script::switchScene(kMenu, nullptr, nullptr);
-    engine().step();
-    EXPECT_EQ(Script::getCurrentSceneName(), "Menu");
 }
 
 // --- switches --------------------------------------------------------------------------------

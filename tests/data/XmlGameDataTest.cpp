@@ -116,6 +116,22 @@ std::string describe(const DataValue& v) {
     return s.str();
 }
 
+// The innermost item of the fixture's nested list in game.xml, and `n` lists nested
+// inside each other on one line to put in its place.
+const std::string kInnerItem = R"(<item type="boolean" value="true"/>)";
+std::string nestedLists(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += R"(<item type="list">)";
+    for (int i = 0; i < n; ++i) s += "</item>";
+    return s;
+}
+
+std::string repeated(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 TEST(XmlGameData, ReadsGameAttributesGroupsCollisionsAndSettings) {
     const XmlGameData data(kFixture);
     const tarvex::GameDef& g = data.game();
@@ -390,11 +406,11 @@ TEST(XmlGameData, GridLayouts) {
 // "<file>:<line of the marker>: <message>".
 TEST(XmlGameData, BrokenDataNamesFileAndLine) {
     struct Case {
-        const char* file;
-        const char* from;
-        const char* to;
-        const char* message;          // "{dir}" stands for the data folder
-        const char* marker = nullptr;  // where the fault is reported; default `to`
+        std::string file;
+        std::string from;
+        std::string to;
+        std::string message;     // "{dir}" stands for the data folder
+        std::string marker = "";  // where the fault is reported; default `to`
     };
     const std::vector<Case> cases = {
         // Malformed XML.
@@ -446,16 +462,88 @@ TEST(XmlGameData, BrokenDataNamesFileAndLine) {
         {"scene-0.scn", "%%%%%%%%", "%%%x%%%%",
          "unknown tile character 'x' in column 4 (not in the <legend> of {dir}/scene-0.xml)"},
         {"scene-0.scn", ".#\n", "# #\n", "unknown tile character ' ' in column 2 (not in the <legend> of {dir}/scene-0.xml)"},
+        // Limits. The fixture's inner list is 2 deep, so 63 more lists are one too many.
+        {"game.xml", kInnerItem, nestedLists(63), "lists nested more than 64 deep"},
+        {"game.xml", kInnerItem, nestedLists(50000), "lists nested more than 64 deep"},
+        // Every number that reaches the physics lies within a million either way.
+        {"game.xml", R"(gravityY="40")", R"(gravityY="1e39")", "gravityY='1e39' is out of range (-1000000 to 1000000)"},
+        {"game.xml", R"(gravityX="0")", R"(gravityX="-1000000.5")",
+         "gravityX='-1000000.5' is out of range (-1000000 to 1000000)"},
+        {"scene-0.xml", R"(gravityY="30")", R"(gravityY="-2e6")", "gravityY='-2e6' is out of range (-1000000 to 1000000)"},
+        {"resources.xml", R"(friction="0.5")", R"(friction="3e38")", "friction='3e38' is out of range (-1000000 to 1000000)"},
+        {"resources.xml", R"(friction="0.5")", R"(friction="nan")", "friction='nan' is not a number"},
+        {"resources.xml", R"(restitution="0.1")", R"(restitution="-1e7")",
+         "restitution='-1e7' is out of range (-1000000 to 1000000)"},
+        {"resources.xml", R"(density="2")", R"(density="1e39")", "density='1e39' is out of range (0 to 1000000)"},
+        {"resources.xml", R"(damping="0.25")", R"(damping="1e300")", "damping='1e300' is out of range (0 to 1000000)"},
+        {"resources.xml", R"(x="2" y="0" width="28")", R"(x="2" y="0" width="5e6")",
+         "width='5e6' is out of range (0 to 1000000)"},
+        {"resources.xml", R"(kind="box" x="2")", R"(kind="box" x="2e6")", "x='2e6' is out of range (-1000000 to 1000000)"},
+        {"resources.xml", R"(radius="3")", R"(radius="1e7")", "radius='1e7' is out of range (0 to 1000000)"},
+        {"scene-0.xml", R"(type="2" x="-10")", R"(type="2" x="-1e9")", "x='-1e9' is out of range (-1000000 to 1000000)"},
+        {"scene-0.xml", R"(y="4.5")", R"(y="inf")", "y='inf' is not a number"},
+        // Pictures: sides, frames and strips as the graphics generator makes them.
+        {"resources.xml", R"(frames="4" width="32")", R"(frames="4" width="4097")", "width='4097' must be at most 4096"},
+        {"resources.xml", R"(width="32" height="40" durations="100")", R"(width="32" height="20000" durations="100")",
+         "height='20000' must be at most 4096"},
+        {"resources.xml", R"(frames="4" width="32")", R"(frames="257" width="32")", "frames='257' must be at most 256"},
+        {"resources.xml", R"(frames="4" width="32")", R"(frames="200" width="100")",
+         "200 frames of 100 pixels make a strip wider than 16384 pixels", R"(<animation id="0")"},
+        {"resources.xml", R"(name="Sky" width="640")", R"(name="Sky" width="2000000000")",
+         "width='2000000000' must be at most 4096"},
+        {"resources.xml", R"(frames="2" width="640")", R"(frames="65" width="640")", "frames='65' must be at most 64"},
+        {"resources.xml", R"(tileWidth="16")", R"(tileWidth="513")", "tileWidth='513' must be at most 512"},
+        {"resources.xml", R"(<tileset id="4" tiles="2"/>)", R"(<tileset id="4" tiles="513"/>)",
+         "tiles='513' must be at most 512"},
+        {"resources.xml", R"(<tileset id="4" tiles="2"/>)", R"(<tileset id="4" tileWidth="40" tiles="500"/>)",
+         "500 tiles of 40 pixels make a strip wider than 16384 pixels"},
+        // The tile grid: at most 1024 x 1024 tiles (20000 x 20000 would take gigabytes).
+        {"scene-0.scn", "%%%%%%%%", std::string(1025, '%'), "the tile grid is more than 1024 columns wide"},
+        {"scene-0.scn", "%%%%%%%%", std::string(20000, '%'), "the tile grid is more than 1024 columns wide"},
+        {"scene-0.scn", ".#\n", ".#\n" + std::string(1019, '\n') + "=#=\n", "the tile grid is more than 1024 rows tall",
+         "=#="},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + ": " + c.to);
+        SCOPED_TRACE(c.file + ": " + c.to.substr(0, 80));
         DataCopy copy;
         ASSERT_TRUE(copy.edit(c.file, c.from, c.to));
-        const int line = copy.lineOf(c.file, c.marker ? c.marker : c.to);
+        const int line = copy.lineOf(c.file, c.marker.empty() ? c.to : c.marker);
         ASSERT_GT(line, 0);
         std::string message = c.message;
         if (const size_t at = message.find("{dir}"); at != std::string::npos) message.replace(at, 5, copy.path());
         EXPECT_EQ(loadError(copy.path()), copy.path(c.file) + ":" + std::to_string(line) + ": " + message);
+    }
+}
+
+// One value at the limit in a good data set: still read.
+TEST(XmlGameData, ValuesAtTheLimitsAreRead) {
+    struct Case {
+        std::string file, from, to;
+    };
+    const std::vector<Case> cases = {
+        {"game.xml", kInnerItem, nestedLists(62)},
+        {"game.xml", R"(gravityY="40")", R"(gravityY="1e6")"},
+        {"scene-0.xml", R"(gravityY="30")", R"(gravityY="-1000000")"},
+        {"resources.xml", R"(density="2")", R"(density="1e6")"},
+        {"resources.xml", R"(restitution="0.1")", R"(restitution="-1e6")"},
+        {"resources.xml", R"(radius="3")", R"(radius="1e6")"},
+        {"scene-0.xml", R"(type="2" x="-10")", R"(type="2" x="-1e6")"},
+        {"resources.xml", R"(frames="4" width="32")", R"(frames="4" width="4096")"},
+        {"resources.xml", R"(frames="4" width="32")", R"(frames="256" width="64")"},
+        {"resources.xml", R"(name="Sky" width="640" height="480")", R"(name="Sky" width="4096" height="4096")"},
+        {"resources.xml", R"(<tileset id="4" tiles="2"/>)", R"(<tileset id="4" tileWidth="512" tileHeight="512" tiles="32"/>)"},
+        {"resources.xml", R"(<tileset id="4" tiles="2"/>)", R"(<tileset id="4" tiles="512"/>)"},
+        // A grid of 1024 x 1024 tiles (the fixture has four more rows), and blank lines
+        // after the last row however many.
+        {"scene-0.scn", "%%%%%%%%\n", repeated(std::string(1024, '%') + "\n", 1020)},
+        {"scene-0.scn", ".#\n", ".#\n" + std::string(1018, '\n') + "=#=\n"},
+        {"scene-0.scn", ".#\n", ".#\n" + std::string(100000, '\n')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + ": " + c.to.substr(0, 80));
+        DataCopy copy;
+        ASSERT_TRUE(copy.edit(c.file, c.from, c.to));
+        EXPECT_EQ(loadError(copy.path()), "(no error)");
     }
 }
 

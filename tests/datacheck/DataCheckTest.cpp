@@ -50,12 +50,6 @@ namespace setup = scripts::setup;
 // that exists is reported by NotYetWrittenClassesAreReallyMissing below, so that
 // its entry goes and its scenes are checked for good.
 const std::set<std::string> kNotYetWritten = {
-    "scripts.Design_159_159_changekeys",
-    "scripts.Design_185_185_gamepadcontrols",
-    "scripts.Design_47_47_WrapAroundScreen",
-    "scripts.Design_56_56_throughplt",
-    "scripts.Design_68_68_HealthSpawn",
-    "scripts.Design_93_93_respawn",
     "scripts.Design_94_94_AI",
 };
 

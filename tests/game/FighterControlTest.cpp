@@ -63,6 +63,79 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"P2_both_left_wins", 2, {"D", "A"}, -30, false, "WalkL", "IdleL", "0", -21}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Keys and pad buttons held while a level starts neither walk the fighter nor
+// fire its gun: the controller lets go of its move and fire controls when it
+// starts, and they act again from their next press.
+struct HeldCase {
+    const char* name;
+    int player;
+    bool pad;
+    const char* right;  // the keys; the pad buttons are 5 and 14
+    const char* fire;
+    bool menuFire = false;  // button 14 was Enter, as on the menus, when it went down
+};
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldThroughALevelStart : public VersusMatch, public ::testing::WithParamInterface<HeldCase> {
+protected:
+    void hold(bool down) {
+        const HeldCase& c = GetParam();
+        if (c.pad) {
+            Input::padButton(c.player - 1, 5, down);
+            Input::padButton(c.player - 1, 14, down);
+        } else if (down) {
+            game.press(c.right);
+            game.press(c.fire);
+        } else {
+            game.release(c.right);
+            game.release(c.fire);
+        }
+    }
+    const char* ammo() const { return GetParam().player == 1 ? "Ammo" : "Ammo2"; }
+};
+
+TEST_P(HeldThroughALevelStart, WalkAndFireOnlyAfterTheirNextPress) {
+    const int player = GetParam().player;
+    Input::enableJoystick();
+    const std::string fireButton = std::to_string(player - 1) + ", 14";
+    if (GetParam().menuFire) Input::mapJoystickButton(fireButton, Value("Enter"));
+    hold(true);
+    game.step(5);
+    ASSERT_DOUBLE_EQ(game.fighter(player)->getXVelocity(), 30) << "held, they walk";
+    if (GetParam().menuFire) ASSERT_TRUE(Input::isDown("Enter"));
+    else ASSERT_LT(GameHarness::attr(ammo()).asNumber(), 30) << "and fire";
+
+    // The same level again, as a match start switches to it, with the keys still held.
+    const int level = game.engine().currentSceneId();
+    launch::queueMatch(game.engine(), launch::LineUp{1, 1});
+    Script::switchScene(level);
+    game.step();
+    ASSERT_EQ(game.engine().currentSceneId(), level);
+    Actor* f = game.fighter(player);
+    ASSERT_NE(f, nullptr);
+    ASSERT_DOUBLE_EQ(GameHarness::attr(ammo()).asNumber(), 30);
+    for (int i = 0; i < 50; ++i) {
+        game.step();
+        ASSERT_DOUBLE_EQ(f->getXVelocity(), 0) << "step " << i;
+    }
+    EXPECT_DOUBLE_EQ(GameHarness::attr(ammo()).asNumber(), 30) << "no shot";
+
+    hold(false);
+    game.step();
+    hold(true);
+    game.step(5);
+    EXPECT_DOUBLE_EQ(f->getXVelocity(), 30) << "pressed again, they walk";
+    EXPECT_LT(GameHarness::attr(ammo()).asNumber(), 30) << "and fire";
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysAndPads, HeldThroughALevelStart,
+                         ::testing::Values(HeldCase{"P1_keys", 1, false, "right", "L"},
+                                           HeldCase{"P2_keys", 2, false, "D", "F"},
+                                           HeldCase{"P1_pad", 1, true, "", ""},
+                                           HeldCase{"P2_pad", 2, true, "", ""},
+                                           HeldCase{"P1_pad_fire_held_from_the_menu", 1, true, "", "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(VersusMatch, GamepadButtonsAreMappedOntoTheFightersControls) {
     struct Row {
         int button;

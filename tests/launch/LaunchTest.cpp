@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -312,10 +313,13 @@ struct RunResult {
     std::string out, err;
 };
 
+// Runs the program from "/" with its record in work/xdg; one that runs on past
+// half a minute is ended (exit code 124).
 RunResult runProgram(const fs::path& program, const fs::path& work, const std::string& env) {
     const fs::path out = work / "out.txt", err = work / "err.txt";
-    const std::string command = "cd / && env " + env + " XDG_DATA_HOME='" + (work / "xdg").string() + "' '" +
-                                program.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = "cd / && env " + env + " XDG_DATA_HOME='" + (work / "xdg").string() +
+                                "' timeout -k 5 30 '" + program.string() + "' >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
     int status = std::system(command.c_str());
     RunResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -324,15 +328,28 @@ RunResult runProgram(const fs::path& program, const fs::path& work, const std::s
     return r;
 }
 
+// The saved record the runs start with; whatever ends the game, it stays.
+const char* const kRecord = "tarvex-record 1\nn volume 3\nn sfx 8\n";
+
 TEST(Program, StartedFromAnotherFolderFindsItsDataOrEndsWithTheError) {
     struct Case {
         const char* what;
         std::function<void(const fs::path& game)> change;
         int exitCode;
         const char* output;  // in standard output for a normal end, else in standard error
+        int frames = 3;
     };
     const std::vector<Case> cases = {
         {"complete", [](const fs::path&) {}, 0, "headless run ended in scene 15 \"Splash\" after 3 frames"},
+        // The splash switches to the start screen after two seconds.
+        {"the scene switched to is broken",
+         [](const fs::path& game) {
+             writeText(game / "assets/data/scene-1.xml",
+                       "<?xml version=\"1.0\"?>\n<scene id=\"1\" name=\"Start\">\n  <nonsense/>\n</scene>\n");
+         },
+         255, "Error: Could not load scene 1: assets/data/scene-1.xml:3: ", 400},
+        {"the scene switched to is missing", [](const fs::path&) {}, 255,
+         "Error: Could not load scene 1: assets/data/scene-1.xml: ", 400},
         {"scene list unlike the table",
          [](const fs::path& game) {
              const fs::path f = game / "assets" / "data" / "scenes.xml";
@@ -350,11 +367,38 @@ TEST(Program, StartedFromAnotherFolderFindsItsDataOrEndsWithTheError) {
         layOutFixture(game);
         fs::copy_file(TARVEX_PROGRAM, game / "tarvex022916");
         c.change(game);
-        RunResult r = runProgram(game / "tarvex022916", work.path(), "TARVEX_PLATFORM=headless TARVEX_FRAMES=3");
+        const fs::path record = work.path() / "xdg" / "Tarvex022916" / "mySave.sol";
+        fs::create_directories(record.parent_path());
+        writeText(record, kRecord);
+        RunResult r = runProgram(game / "tarvex022916", work.path(),
+                                 "TARVEX_PLATFORM=headless TARVEX_FRAMES=" + std::to_string(c.frames));
         EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << r.out << r.err;
         const std::string& text = c.exitCode == 0 ? r.out : r.err;
         EXPECT_NE(text.find(c.output), std::string::npos) << c.what << "\n" << r.out << r.err;
+        EXPECT_EQ(readText(record), kRecord) << c.what << ": the record is kept";
+        EXPECT_EQ(std::distance(fs::directory_iterator(record.parent_path()), fs::directory_iterator()), 1)
+            << c.what << ": nothing put beside it";
     }
+}
+
+// With no display to open a window on (no X server, no Wayland, SDL's drivers
+// that show nothing not asked for), the program says so and ends at once.
+TEST(Program, WithoutADisplayEndsWithTheErrorInsteadOfRunningUnseen) {
+#if !defined(TARVEX_PROGRAM_HAS_WINDOW)
+    GTEST_SKIP() << "the program is built without its window";
+#endif
+    TempDir work;
+    const fs::path game = work.path() / "game";
+    layOutFixture(game);
+    fs::copy_file(TARVEX_PROGRAM, game / "tarvex022916");
+    fs::create_directories(work.path() / "runtime");
+    RunResult r = runProgram(game / "tarvex022916", work.path(),
+                             "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u TARVEX_PLATFORM -u TARVEX_FRAMES "
+                             "SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
+                                 (work.path() / "runtime").string() + "'");
+    EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
+    EXPECT_NE(r.err.find("No display to show the game's window on"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Error: The game window could not be opened."), std::string::npos) << r.err;
 }
 
 }  // namespace

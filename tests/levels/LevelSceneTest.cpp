@@ -171,6 +171,73 @@ TEST_P(LevelScene, WhileSwitchedOffItTakesNoCrateButReturnsAlreadyWaitingStillCo
     EXPECT_EQ(game.created(type::kCrate, taken).size(), 2u) << "the placed crate and the waiting return";
 }
 
+// Fighters never touch each other, so both can stand in one spot and one crate
+// falls on both heads in the same step. It serves one player only: the refill,
+// the weapon draw (the gun holder's lock closes) and the re-armed popup all go
+// to that player, and the other gets none of them. A crate the level placed
+// has its turn in a step before the fighters, one made later after them.
+TEST_P(LevelScene, ACrateTouchedByBothFightersInOneStepServesOnlyOne) {
+    constexpr int kWeaponPopup[4] = {119, 38, 36, 117};
+    struct Player {
+        const char *ammo, *grenades, *holder;
+    };
+    const Player players[2] = {{"Ammo", "GAmmo", "WeaponPosition1"}, {"Ammo2", "GAmmo2", "WeaponPosition2"}};
+    for (bool placedByLevel : {true, false}) {
+        SCOPED_TRACE(placedByLevel ? "a crate the level placed" : "a crate made later");
+        setMode(kTwoPlayerVersus);
+        GameHarness game;
+        game.startMatch(GetParam().scene);
+        ASSERT_NE(game.fighter(1), nullptr);
+        ASSERT_NE(game.fighter(2), nullptr);
+        std::vector<Actor*> crates = game.live(type::kCrate);
+        ASSERT_FALSE(crates.empty()) << "the level places crates";
+        Actor* crate = crates.front();
+        for (Actor* other : crates)
+            if (other != crate || !placedByLevel) Script::recycleActor(other);
+        game.step(100);  // the fighters land
+        Actor* f1 = game.fighter(1);
+        game.placeFighter(2, f1->getX(), f1->getY(), 30);
+        ASSERT_NEAR(game.fighter(2)->getX(), f1->getX(), 1);
+        ASSERT_NEAR(game.fighter(2)->getY(), f1->getY(), 1);
+        game.step(150);  // the gun holders' pick-up locks are open
+
+        for (int p = 0; p < 2; ++p) {
+            GameHarness::setAttr(players[p].ammo, 0);
+            GameHarness::setAttr(players[p].grenades, 0);
+            GameHarness::setValue(game.fighter(p + 1), "Control", "_create", false);
+            ASSERT_EQ(GameHarness::value(game.gun(p + 1), players[p].holder, "_localcounter"), Value(true));
+        }
+        const double x = f1->getX() + 4, y = f1->getY() - 30;
+        if (placedByLevel) {
+            crate->setXY(x, y);
+            crate->setXVelocity(0);
+            crate->setYVelocity(0);
+        } else {
+            crate = Script::createRecycledActor(Script::getActorType(type::kCrate), x, y, Script::FRONT);
+        }
+        const std::uint64_t since = game.now();
+        const unsigned life = crate->life();
+        game.step(40);
+        ASSERT_TRUE(crate->recycled || crate->life() != life) << "the crate is taken";
+
+        int served = 0;
+        for (int p = 0; p < 2; ++p) {
+            const bool refilled = GameHarness::attr(players[p].ammo).asNumber() == 30;
+            const bool grenades = GameHarness::attr(players[p].grenades).asNumber() == 3;
+            const bool drew = GameHarness::value(game.gun(p + 1), players[p].holder, "_localcounter") == Value(false);
+            const bool rearmed = GameHarness::value(game.fighter(p + 1), "Control", "_create") == Value(true);
+            EXPECT_EQ(grenades, refilled) << "player " << p + 1;
+            EXPECT_EQ(drew, refilled) << "player " << p + 1 << " draws a weapon only with the refill";
+            EXPECT_EQ(rearmed, refilled) << "player " << p + 1;
+            served += refilled ? 1 : 0;
+        }
+        EXPECT_EQ(served, 1);
+        int popups = 0;
+        for (int t : kWeaponPopup) popups += static_cast<int>(game.created(t, since).size());
+        EXPECT_EQ(popups, 1) << "one weapon drawn";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ArenaLevels, LevelScene, ::testing::ValuesIn(kLevels), caseName);
 
 // --- health bars -------------------------------------------------------------------------

@@ -31,7 +31,7 @@ protected:
 };
 
 // One step for each: 'o' pointer onto the button, 'x' pointer off it, 'd' button
-// down, 'u' button up.
+// down, 'u' button up, 'c' down and up (a click shorter than a step), '.' nothing.
 struct StateCase {
     const char* what;
     const char* events;
@@ -51,6 +51,8 @@ TEST_F(MenuButtons, ActOnlyOnAPressAndReleaseOverThemWithoutLeavingInBetween) {
         {"press elsewhere, release over it, stay", "dou", "hover", false, 0},
         {"two presses", "odudu", "hover", false, 2},
         {"a release with no press", "ou", "hover", false, 0},
+        {"a click within one step", "oc.", "hover", false, 1},
+        {"three quick clicks", "oc.c.c.", "hover", false, 3},
     };
     for (int id : {kLinkButton, kShareButton}) {
         Actor* button = Script::getActor(id);
@@ -64,6 +66,10 @@ TEST_F(MenuButtons, ActOnlyOnAPressAndReleaseOverThemWithoutLeavingInBetween) {
                 case 'x': pointAt(300, 10); break;
                 case 'd': Input::mouseButton(true); break;
                 case 'u': Input::mouseButton(false); break;
+                case 'c':
+                    Input::mouseButton(true);
+                    Input::mouseButton(false);
+                    break;
                 }
                 game.step();
             }

@@ -315,8 +315,8 @@ TEST(OptionsRecord, ASaveThatCannotBeWrittenIsReportedAndLeavesThePreviousRecord
     WiredGame game(folder.path());
     std::string error;
     ASSERT_TRUE(game.store().save("mySave", {{"volume", Value(2)}, {"sfx", Value(9)}}, error)) << error;
-    // The temporary file the store writes first cannot be made: a folder has its name.
-    std::filesystem::create_directory(game.store().pathOf("mySave") + ".tmp");
+    // None of the temporary files the store writes first can be made: folders have their names.
+    for (const auto& tmp : game.store().temporaryPaths("mySave")) std::filesystem::create_directory(tmp);
 
     game.startScene(scene::kOptions);
     tap(game, "Down");

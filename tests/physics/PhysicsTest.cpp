@@ -184,8 +184,9 @@ protected:
     }
 
     // Starts the arena with these actors; scene actor ids are their indices.
-    void start(const std::vector<Placed>& actors) {
+    void start(const std::vector<Placed>& actors, const std::function<void(SceneDef&)>& tuneScene = nullptr) {
         data.scene = arena();
+        if (tuneScene) tuneScene(*data.scene);
         int id = 0;
         for (const auto& p : actors) {
             SceneActorDef a;
@@ -704,6 +705,175 @@ TEST_F(PhysicsTest, TilesAreMergedIntoFewBoxes) {
     // three pieces of floor between them.
     EXPECT_EQ(static_cast<Box2DWorld*>(engine->physicsWorld())->tileShapeCount(), 5u);
 }
+
+// --- numbers the physics cannot hold ----------------------------------------------------------
+
+struct Motion {
+    double x, y, vx, vy, angle, spin;
+};
+
+Motion motionOf(const Actor& a) {
+    return {a.getXExact(), a.getYExact(), a.getXVelocity(), a.getYVelocity(), a.getAngle(), a.getAngularVelocity()};
+}
+
+bool finite(const Motion& m) {
+    return std::isfinite(m.x) && std::isfinite(m.y) && std::isfinite(m.vx) && std::isfinite(m.vy) &&
+           std::isfinite(m.angle) && std::isfinite(m.spin);
+}
+
+struct UnusableCase {
+    const char* name;
+    std::function<void(Actor&)> give;  // what a script gives the actor in every step
+};
+
+class UnusableNumberTest : public PhysicsTest, public ::testing::WithParamInterface<UnusableCase> {
+protected:
+    // A turning wheel in free fall for 15 steps, given `give` in the last 10 of them.
+    Motion run(const std::function<void(Actor&)>& give) {
+        start({{type::Wheel, 300, 100}});
+        Actor* a = actor(0);
+        a->setXVelocity(5);
+        a->setAngularVelocity(1);
+        steps(5);
+        for (int i = 0; i < 10; ++i) {
+            if (give) give(*a);
+            steps(1);
+            const b2Vec2 p = Box2DWorld::bodyOf(*a)->GetPosition();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "Box2D was handed it at step " << now();
+        }
+        return motionOf(*a);
+    }
+    int warnings() const {
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [](const std::string& l) {
+            return l.find("not a number the physics can hold") != std::string::npos;
+        }));
+    }
+};
+
+// The number is ignored: the wheel moves on exactly as if it had not been given,
+// and one warning is logged however often it comes.
+TEST_P(UnusableNumberTest, ActorKeepsItsLastUsableValueAndOneWarningIsLogged) {
+    const Motion expected = run(nullptr);
+    ASSERT_EQ(warnings(), 0);
+    const Motion got = run(GetParam().give);
+    ASSERT_TRUE(finite(got));
+    EXPECT_NEAR(got.x, expected.x, 1e-3);
+    EXPECT_NEAR(got.y, expected.y, 1e-3);
+    EXPECT_NEAR(got.vx, expected.vx, 1e-4);
+    EXPECT_NEAR(got.vy, expected.vy, 1e-4);
+    EXPECT_NEAR(got.angle, expected.angle, 1e-4);
+    EXPECT_NEAR(got.spin, expected.spin, 1e-4);
+    EXPECT_EQ(warnings(), 1);
+
+    // A usable number is taken again.
+    Actor* a = actor(0);
+    a->setXY(250, 150);
+    a->setXVelocity(0);
+    steps(1);
+    EXPECT_NEAR(a->getXExact(), 250, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, UnusableNumberTest,
+    ::testing::Values(UnusableCase{"XNotANumber", [](Actor& a) { a.setX(std::nan("")); }},
+                      UnusableCase{"YInfinite", [](Actor& a) { a.setY(INFINITY); }},
+                      UnusableCase{"PositionBeyondFloatRange", [](Actor& a) { a.setXY(1e39, -1e39); }},
+                      UnusableCase{"XVelocityNotANumber", [](Actor& a) { a.setXVelocity(std::nan("")); }},
+                      UnusableCase{"YVelocityInfinite", [](Actor& a) { a.setYVelocity(-INFINITY); }},
+                      UnusableCase{"VelocityBeyondFloatRange", [](Actor& a) { a.setXVelocity(1e39); }},
+                      UnusableCase{"AngleNotANumber", [](Actor& a) { a.setAngle(std::nan("")); }},
+                      UnusableCase{"AngularVelocityInfinite", [](Actor& a) { a.setAngularVelocity(INFINITY); }},
+                      UnusableCase{"ImpulseInfinite", [](Actor& a) { a.applyImpulse(1, 0, INFINITY); }},
+                      UnusableCase{"ImpulseDirectionNotANumber", [](Actor& a) { a.applyImpulse(std::nan(""), 1, 5); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ActorPlacedAtAnUnusablePositionStartsAtZeroThere) {
+    start({{type::Crate, std::nan(""), 100}});
+    Actor* a = actor(0);
+    EXPECT_EQ(a->getXExact(), 0);
+    EXPECT_EQ(a->getYExact(), 100);
+    steps(1);
+    EXPECT_TRUE(finite(motionOf(*a)));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("was given a position") != std::string::npos; }),
+              1);
+}
+
+TEST_F(PhysicsTest, ShapeOfAnUnusableSizeTouchesNothing) {
+    for (auto& a : data.def.sprites[1].animations)
+        if (a.name == "Box") a.shape->width = std::nan("");
+    start({{type::Crate, 300, 400}});
+    steps(100);
+    EXPECT_GT(actor(0)->getYExact(), kFloorY);  // through the floor
+    EXPECT_TRUE(finite(motionOf(*actor(0))));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("shape or frame size") != std::string::npos; }),
+              1);
+}
+
+struct LimitCase {
+    const char* name;
+    std::function<void(MemoryData&, SceneDef&)> tune;
+};
+
+class DataLimitTest : public PhysicsTest, public ::testing::WithParamInterface<LimitCase> {};
+
+// Data at the reader's limits keeps every body finite (beyond them Box2D loses the
+// bodies to NaN, or aborts on an infinite rotational inertia).
+TEST_P(DataLimitTest, NumbersAtTheDataLimitsKeepTheWorldFinite) {
+    start({{type::Crate, 300, 400},
+           {type::Wheel, 300, 300},
+           {type::Crate, 300, 500},
+           {type::Lift, 200, 200},
+           {type::Pellet, 250, 250},
+           {type::Zone, 260, 250}},
+          [&](SceneDef& scene) { GetParam().tune(data, scene); });
+    for (int i = 0; i < 3; ++i) actor(i)->setXVelocity(30);
+    actor(4)->setYVelocity(-50);
+    for (int step = 0; step < 300; ++step) {
+        steps(1);
+        for (int i = 0; i < 6; ++i) {
+            if (actor(i)->recycled) continue;
+            ASSERT_TRUE(finite(motionOf(*actor(i)))) << "actor " << i << " at step " << now();
+        }
+    }
+}
+
+constexpr double kLimit = DataLimits::kMaxPhysicsNumber;
+
+void eachBody(MemoryData& d, const std::function<void(BodyDef&)>& f) {
+    for (auto& [id, t] : d.def.actorTypes) f(t.body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, DataLimitTest,
+    ::testing::Values(
+        LimitCase{"Gravity", [](MemoryData&, SceneDef& s) { s.gravityX = -kLimit; s.gravityY = kLimit; }},
+        LimitCase{"GravityUpOnLightBodies",
+                  [](MemoryData& d, SceneDef& s) {
+                      s.gravityY = -kLimit;
+                      eachBody(d, [](BodyDef& b) { b.density = 1e-6; });
+                  }},
+        LimitCase{"Friction", [](MemoryData& d, SceneDef&) { eachBody(d, [](BodyDef& b) { b.friction = kLimit; }); }},
+        LimitCase{"NegativeFriction",
+                  [](MemoryData& d, SceneDef&) { eachBody(d, [](BodyDef& b) { b.friction = -kLimit; }); }},
+        LimitCase{"Restitution",
+                  [](MemoryData& d, SceneDef&) { eachBody(d, [](BodyDef& b) { b.restitution = kLimit; }); }},
+        LimitCase{"NegativeRestitution",
+                  [](MemoryData& d, SceneDef&) { eachBody(d, [](BodyDef& b) { b.restitution = -kLimit; }); }},
+        LimitCase{"Density", [](MemoryData& d, SceneDef&) { eachBody(d, [](BodyDef& b) { b.density = kLimit; }); }},
+        LimitCase{"Damping",
+                  [](MemoryData& d, SceneDef&) { eachBody(d, [](BodyDef& b) { b.linearDamping = kLimit; }); }},
+        LimitCase{"ShapesWithEverythingElse",
+                  [](MemoryData& d, SceneDef& s) {
+                      s.gravityY = kLimit;
+                      for (auto& a : d.def.sprites[1].animations)
+                          if (a.shape) *a.shape = ShapeDef{a.shape->kind, kLimit, -kLimit, kLimit, kLimit, kLimit, false};
+                      eachBody(d, [](BodyDef& b) {
+                          b.density = b.friction = b.restitution = kLimit;
+                      });
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvex

@@ -158,6 +158,17 @@ TEST(MatchStart, TheStartBoxLeavesOutItsEdges) {
     }
 }
 
+TEST(MatchStart, AClickShorterThanAStepOnTheStartBoxStarts) {
+    SelectionGame game(Mode::VersusComputer);
+    Input::mouseMove(410, 480);
+    Input::mouseButton(true);
+    Input::mouseButton(false);
+    game.step();
+    EXPECT_EQ(leavingFor(game.engine()), 0) << "the button is down in the first step";
+    game.step();
+    EXPECT_FALSE(Input::mouseDown()) << "and up in the next";
+}
+
 TEST(MatchStart, EnterAndSpaceStartOnlyOnTheStartRowAndNeverWithTheButtonHeld) {
     struct Case {
         const char* what;

@@ -274,7 +274,7 @@ int run(const Options& o) {
     try {
         data = std::make_unique<XmlGameData>(dataFolder);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tarvex-runner: %s\n", e.what());
+        std::fprintf(stderr, "tarvex-runner: %s\n", Log::escape(e.what()).c_str());
         return 1;
     }
 
@@ -343,8 +343,8 @@ int run(const Options& o) {
             }
         }
     } catch (const std::exception& e) {
-        if (started) std::fprintf(stderr, "tarvex-runner: step %ld: %s\n", stepsRun + 1, e.what());
-        else std::fprintf(stderr, "tarvex-runner: cannot start scene %d: %s\n", o.scene, e.what());
+        if (started) std::fprintf(stderr, "tarvex-runner: step %ld: %s\n", stepsRun + 1, Log::escape(e.what()).c_str());
+        else std::fprintf(stderr, "tarvex-runner: cannot start scene %d: %s\n", o.scene, Log::escape(e.what()).c_str());
         return 1;
     }
     std::printf("scene %d \"%s\" after %ld steps\n", engine.currentSceneId(), engine.currentSceneName().c_str(),

@@ -265,23 +265,14 @@ void SceneRenderer::drawText(const DrawCommand& c) {
     double scale = Engine::SCALE > 0 ? Engine::SCALE : 1.0;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(tex, toByte(c.alpha));
-    int pen = 0, prev = -1;
-    for (unsigned char ch : c.text) {
-        if (prev >= 0) {
-            auto k = c.font->kernings.find({prev, ch});
-            if (k != c.font->kernings.end()) pen += k->second;
-        }
-        prev = ch;
-        const BitmapFont::Glyph* g = c.font->glyph(ch);
-        if (!g) continue;
-        if (g->width > 0 && g->height > 0) {
-            SDL_Rect src{g->x, g->y, g->width, g->height};
-            SDL_FRect dst{static_cast<float>(c.x + (pen + g->xoffset) / scale), static_cast<float>(c.y + g->yoffset / scale),
-                          static_cast<float>(g->width / scale), static_cast<float>(g->height / scale)};
-            SDL_RenderCopyF(renderer_, tex, &src, &dst);
-        }
-        pen += g->xadvance;
-    }
+    c.font->layout(c.text, 0, [&](const BitmapFont::Glyph& g, long long pen) {
+        if (g.width <= 0 || g.height <= 0) return;
+        SDL_Rect src{g.x, g.y, g.width, g.height};
+        SDL_FRect dst{static_cast<float>(c.x + static_cast<double>(pen + g.xoffset) / scale),
+                      static_cast<float>(c.y + g.yoffset / scale), static_cast<float>(g.width / scale),
+                      static_cast<float>(g.height / scale)};
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    });
     SDL_SetTextureAlphaMod(tex, 255);
 }
 

@@ -15,7 +15,30 @@
 namespace tarvex {
 namespace {
 constexpr unsigned kFlagFullScreen = 0x01, kFlagBorderless = 0x02, kFlagResizable = 0x04, kFlagVsync = 0x10;
+
+// SDL falls back on video drivers that show nothing when it finds no display;
+// the game would then run on unseen. They count only when asked for by name.
+bool showsNothing(const char* driver) {
+    for (const char* unseen : {"offscreen", "dummy", "evdev"})
+        if (SDL_strcasecmp(driver, unseen) == 0) return true;
+    return false;
 }
+
+bool askedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked) return false;
+    std::string list = asked;
+    size_t from = 0;
+    while (from <= list.size()) {
+        size_t comma = list.find(',', from);
+        std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (SDL_strcasecmp(name.c_str(), driver) == 0) return true;
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return false;
+}
+}  // namespace
 
 SdlPlatform::SdlPlatform() : SdlPlatform(Options{}) {}
 
@@ -53,6 +76,12 @@ bool SdlPlatform::createWindow(const WindowRequest& request) {
             return false;
         }
     } else {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && showsNothing(driver) && !askedFor(driver)) {
+            Log::error("No display to show the game's window on: SDL found no X11 or Wayland display (is DISPLAY or "
+                       "WAYLAND_DISPLAY set?)");
+            return false;
+        }
         Uint32 flags = SDL_WINDOW_SHOWN;
         borderless_ = (request.flags & kFlagBorderless) != 0;
         if (borderless_) flags |= SDL_WINDOW_BORDERLESS;
@@ -260,7 +289,7 @@ void SdlPlatform::showFatalError(const std::string& title, const std::string& te
 
 void SdlPlatform::openWebPage(const std::string& url) {
     if (!isSafeWebAddress(url)) {  // the engine checks too; this edge never trusts its caller
-        Log::error("Refused to open the address \"" + url.substr(0, 200) + "\"");
+        Log::error("Refused to open the address " + Log::quote(url));
         return;
     }
     // Everything the child needs is made before the fork.
