@@ -411,6 +411,17 @@ INSTANTIATE_TEST_SUITE_P(MonsterStaysOrGoes, LockRelease,
 
 // --- warps --------------------------------------------------------------------------------
 
+struct Point {
+    double x, y;
+};
+
+// The levels' spawn points.
+const std::vector<Point> kLevel1{{0, 200}, {800, 200}, {0, 390}, {800, 390}};
+const std::vector<Point> kLevel2{{800, 360}, {0, 360}, {680, 166}, {110, 166}};
+const std::vector<Point> kLevel3{{0, 166}, {800, 166}, {0, 360}, {800, 360}};
+const std::vector<Point> kLevel4{{276, 265}, {524, 265}, {0, 460}, {800, 460}};
+const std::vector<Point> kLevel5{{0, 168}, {800, 168}, {0, 330}, {800, 330}};
+
 // The first level's warp marker: 16 x 32 at (408, 416), its centre at (416, 432).
 constexpr double kMarkerCentreX = 416, kMarkerCentreY = 432;
 constexpr double kOpenAirCentreY = 166;  // nothing within 50 pixels above or below
@@ -463,21 +474,23 @@ TEST_F(Horde, WalkingThroughTheMarkerSendsTheMonsterOnce) {
         walk(m, true);
         game.step();
         ASSERT_DOUBLE_EQ(m->getYCenter(), kMarkerCentreY) << "on the floor, at the marker's height";
+        // Jumps to a spawn point (and not across the screen by its wrap).
         int jumps = 0;
         double last = m->getXExact();
         for (int i = 0; i < 250; ++i) {
             game.step();
-            if (std::fabs(m->getXExact() - last) > 10) ++jumps;
-            last = m->getXExact();
+            const double x = m->getXExact(), y = m->getYExact();
+            if (std::fabs(x - last) > 10) {
+                for (const Point& p : kLevel1)
+                    if (std::fabs(x - p.x) < 1.5 && std::fabs(y - p.y) < 10) ++jumps;
+            }
+            last = x;
         }
         EXPECT_EQ(jumps, 1);
         Script::recycleActor(m);
     }
 }
 
-struct Point {
-    double x, y;
-};
 struct LevelCase {
     const char* name;
     int scene;
@@ -486,11 +499,6 @@ struct LevelCase {
 };
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
-const std::vector<Point> kLevel1{{0, 200}, {800, 200}, {0, 390}, {800, 390}};
-const std::vector<Point> kLevel2{{800, 360}, {0, 360}, {680, 166}, {110, 166}};
-const std::vector<Point> kLevel3{{0, 166}, {800, 166}, {0, 360}, {800, 360}};
-const std::vector<Point> kLevel4{{276, 265}, {524, 265}, {0, 460}, {800, 460}};
-const std::vector<Point> kLevel5{{0, 168}, {800, 168}, {0, 330}, {800, 330}};
 
 class MoveOnLevel : public ::testing::TestWithParam<LevelCase> {};
 

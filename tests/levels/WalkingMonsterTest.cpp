@@ -131,19 +131,23 @@ TEST_P(Walker, TakesANewDirectionAtTheFirstTouchAfterFalling100ms) {
 }
 
 // Walking a minute on a flat floor: always at exactly its speed, never a turn, never
-// a fall. The floor's open ends would let it walk off: it is taken back to the left
-// before it gets there.
+// a fall. The floor runs from edge to edge, and the monster wraps from one edge to
+// the other.
 TEST_P(Walker, WalksAMinuteOnAFlatFloorAtExactlyItsSpeed) {
     const KindCase& c = GetParam();
     Actor* m = onFloor(40, true);
+    int wraps = 0;
     for (int i = 0; i < 6000; ++i) {
-        if (m->getX() > 700) m->setX(40);
+        const double before = m->getXExact();
         game.step();
+        if (m->getXExact() < before) ++wraps;
         ASSERT_EQ(m->getXVelocity(), c.speed) << "step " << i;
         ASSERT_TRUE(walker(m, "_right").isTrue()) << "step " << i;
         ASSERT_FALSE(walker(m, "_falling").isTrue()) << "step " << i;
         ASSERT_EQ(m->getAnimation(), "2");
     }
+    EXPECT_NEAR(m->getYExact(), kFloorY, 0.5) << "still on the floor";
+    EXPECT_EQ(wraps, static_cast<int>(c.speed * 10 * 60 / 832)) << "across the screen again and again";
 }
 
 // A dying monster shows its body until it goes: neither a stop, nor a landing,
