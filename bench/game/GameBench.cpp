@@ -2,7 +2,7 @@
 // - loading a scene: reading its data files and starting it (Box2D world, every
 //   actor and script), headless, with pictures read for their size only;
 // - one 10 ms logic step of a versus match with bullets in flight, and of an
-//   endless level with 20 monsters;
+//   two-player endless level with 20 monsters and both players firing;
 // - a five-minute match against the computer opponent, step by step;
 // - the start-up: from nothing to the first drawn frame of the splash, through
 //   the program's own start (ApplicationMain, Lib, Universal, Data with every
@@ -94,14 +94,14 @@ public:
     }
     Engine& engine() { return game_->engine(); }
 
-    enum class Match { None, Solo, Versus };
+    enum class Match { None, Solo, Versus, TwoPlayerEndless };
     // Sets the match's game attributes and queues the fighters of choice 1 and
     // their portraits where the selection screen puts them.
     void queue(Match match) {
         if (match == Match::None) return;
         const bool solo = match == Match::Solo;
         Engine::setGameAttribute("1player", solo);
-        Engine::setGameAttribute("Versusmode", !solo);
+        Engine::setGameAttribute("Versusmode", match == Match::Versus);
         Engine::setGameAttribute("Lives", 3);
         launch::queueMatch(engine(), solo ? launch::LineUp{1, 0, true} : launch::LineUp{1, 1});
     }
@@ -343,47 +343,85 @@ BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, timid, 1)->UseManualTime()->Unit(ben
 BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, split, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, agro, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// An endless level with one fighter and 20 monsters walking, kept at 20.
-void stepEndless20Monsters(benchmark::State& state) {
-    std::string missing;
-    for (const char* cls : {"scripts.ActorEvents_195", "scripts.ActorEvents_197", "scripts.Design_182_182_monsterhit"})
-        if (!ScriptRegistry::has(cls)) missing += std::string(missing.empty() ? "" : ", ") + cls;
-    if (!missing.empty()) {
-        state.SkipWithError(("the monsters have no scripts yet (" + missing + ")").c_str());
+// Two-player endless on level 1 with 20 monsters walking, kept at 20: player 1 on
+// the floor at the left facing right, player 2 on the middle platform facing left,
+// both pulling the trigger for the first `fireSteps` of every 2 s, into the
+// monsters (which die, leave their bodies on the HUD and are made anew) and not
+// into each other. The monsters shove and hurt the fighters, who are put back and
+// healed now and then.
+void stepEndless20Monsters(benchmark::State& state, int fireSteps) {
+    HeadlessGame game;
+    game.queue(HeadlessGame::Match::TwoPlayerEndless);
+    game.engine().start(ids::scene::kLevel1Endless);
+    Actor* p1 = game.fighter(1);
+    Actor* p2 = game.fighter(2);
+    if (!p1 || !p2) {
+        state.SkipWithError("the endless level has not the two fighters it was given");
         return;
     }
-    HeadlessGame game;
-    game.queue(HeadlessGame::Match::Solo);
-    game.engine().start(ids::scene::kLevel1Endless);
     auto topUp = [&] {
         for (int k = game.live(ids::type::kSlowMonster) + game.live(ids::type::kFastMonster); k < 20; ++k) {
             int type = k % 2 ? ids::type::kFastMonster : ids::type::kSlowMonster;
-            Actor* m = Script::createRecycledActor(Script::getActorType(type), 40 + 37.0 * k, 0, Script::MIDDLE);
-            if (m) m->shout("_customEvent_Move");
+            Script::createRecycledActor(Script::getActorType(type), 40 + 37.0 * k, 0, Script::MIDDLE);
         }
     };
-    topUp();
+    auto keep = [&] {
+        HeadlessGame::refill();
+        p1->setXY(100, 408);
+        p2->setXY(400, 312);
+        for (Actor* f : {p1, p2}) {
+            f->setXVelocity(0);
+            f->setYVelocity(0);
+        }
+        topUp();
+    };
+    auto trigger = [&](int n) {
+        int phase = n % kFireCycle;
+        for (const char* control : {"L", "F"}) {
+            if (phase == 0 && (fireSteps < kFireCycle || n == 0)) Input::keyDown(Input::keysOf(control).front());
+            else if (phase == fireSteps) Input::keyUp(Input::keysOf(control).front());
+        }
+    };
+    keep();
     for (int i = 0; i < 300; ++i) game.engine().step();  // they land and walk
-
     int n = 0;
-    double actors = 0;
+    for (; n < 3 * kFireCycle; ++n) {
+        trigger(n);
+        if (n % kRefillEvery == 0) keep();
+        game.engine().step();
+    }
+
+    int steps = 0, samples = 0;
+    double actors = 0, monsters = 0;
+    const double kills = Engine::getGameAttribute("Hordecount1").asNumber() +
+                         Engine::getGameAttribute("Hordecount2").asNumber();
     for (auto _ : state) {
-        if (++n % kRefillEvery == 0) {
+        trigger(n);
+        if (n % kRefillEvery == 0) {
             state.PauseTiming();
-            HeadlessGame::refill();
-            topUp();
+            monsters += game.live(ids::type::kSlowMonster) + game.live(ids::type::kFastMonster);
+            ++samples;
+            keep();
             state.ResumeTiming();
         }
+        ++n;
         game.engine().step();
         actors += static_cast<double>(game.engine().actors().size());
+        ++steps;
     }
-    state.counters["actors"] = n ? actors / n : 0;
-    state.counters["monsters_now"] = game.live(ids::type::kSlowMonster) + game.live(ids::type::kFastMonster);
+    state.counters["actors"] = steps ? actors / steps : 0;
+    state.counters["monsters"] = samples ? monsters / samples : 0;
+    state.counters["kills_per_s"] =
+        steps ? (Engine::getGameAttribute("Hordecount1").asNumber() + Engine::getGameAttribute("Hordecount2").asNumber() -
+                 kills) / (steps * Engine::kStepMs / 1000.0)
+              : 0;
+    if (!p1->isAlive() || !p2->isAlive()) state.SetLabel("a fighter left the match while measuring");
 }
-void BM_StepEndless20Monsters(benchmark::State& state) {
-    guarded(state, [&] { stepEndless20Monsters(state); });
+void BM_StepEndless20Monsters(benchmark::State& state, int fireSteps) {
+    guarded(state, [&] { stepEndless20Monsters(state, fireSteps); });
 }
-BENCHMARK(BM_StepEndless20Monsters)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepEndless20Monsters, two_shots_each_per_2s, 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepEndless20Monsters, trigger_held, kFireCycle)->Unit(benchmark::kMicrosecond);
 
 // --- 3. the start-up -----------------------------------------------------------------------------
 

@@ -51,21 +51,6 @@ namespace setup = scripts::setup;
 // that exists is reported by NotYetWrittenClassesAreReallyMissing below, so that
 // its entry goes and its scenes are checked for good.
 const std::set<std::string> kNotYetWritten = {
-    "scripts.ActorEvents_195",
-    "scripts.ActorEvents_197",
-    "scripts.Design_182_182_monsterhit",
-    "scripts.Design_183_183_explosiondetection",
-    "scripts.SceneEvents_16",
-    "scripts.SceneEvents_17",
-    "scripts.SceneEvents_18",
-    "scripts.SceneEvents_19",
-    "scripts.SceneEvents_20",
-    "scripts.SceneEvents_22",
-    "scripts.SceneEvents_23",
-    "scripts.SceneEvents_25",
-    "scripts.SceneEvents_26",
-    "scripts.SceneEvents_28",
-    "scripts.SceneEvents_31",
 };
 
 XmlGameData& gameData() { return launch::gameDataIn(TARVEX_GAME_DATA_DIR); }
