@@ -1,8 +1,12 @@
-# The two commands of the README: `make play` and `make test`.
+# The two commands of the README: `make play` and `make test`; and the checked
+# run: `make check` (the suite under AddressSanitizer, LeakSanitizer and UBSan).
+# CHECK_TESTS passes ctest options to it, e.g. CHECK_TESTS="-R core" for a part.
 BUILD ?= build
+CHECK_BUILD ?= build-check
 JOBS ?= $(shell nproc)
+CHECK_TESTS ?=
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test bench clean check-build check
 
 deps:
 	bash tools/install-deps.sh
@@ -19,8 +23,22 @@ play: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The checked build: every undefined behaviour and memory fault stops the test
+# that meets it, and leaks at exit fail it (tools/lsan-suppressions.txt names the
+# one library leak that is not ours).
+check-build check: export ASAN_OPTIONS = detect_leaks=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
+check-build check: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
+check-build check: export LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan-suppressions.txt
+
+check-build: deps
+	cmake -S . -B $(CHECK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVEX_SANITIZE=ON
+	cmake --build $(CHECK_BUILD) -j $(JOBS)
+
+check: check-build
+	cd $(CHECK_BUILD) && ctest --output-on-failure -j $(JOBS) $(CHECK_TESTS)
+
 bench: build
 	@for b in $(BUILD)/bench/*/*_bench; do echo "== $$b"; $$b || exit 1; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD)
