@@ -1,12 +1,14 @@
 # The two commands of the README: `make play` and `make test`; and the checked
-# run: `make check` (the suite under AddressSanitizer, LeakSanitizer and UBSan).
-# CHECK_TESTS passes ctest options to it, e.g. CHECK_TESTS="-R core" for a part.
+# runs: `make check` (the suite under AddressSanitizer, LeakSanitizer and UBSan)
+# and `make fuzz` (the readers under libFuzzer for FUZZ_SECONDS each).
+# CHECK_TESTS passes ctest options to `make check`, e.g. CHECK_TESTS="-R core".
 BUILD ?= build
 CHECK_BUILD ?= build-check
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 CHECK_TESTS ?=
 
-.PHONY: deps configure build play test bench clean check-build check
+.PHONY: deps configure build play test bench clean check-build check fuzz
 
 deps:
 	bash tools/install-deps.sh
@@ -37,8 +39,11 @@ check-build: deps
 check: check-build
 	cd $(CHECK_BUILD) && ctest --output-on-failure -j $(JOBS) $(CHECK_TESTS)
 
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash tools/fuzz.sh
+
 bench: build
 	@for b in $(BUILD)/bench/*/*_bench; do echo "== $$b"; $$b || exit 1; done
 
 clean:
-	rm -rf $(BUILD) $(CHECK_BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD) build-fuzz
