@@ -1,14 +1,15 @@
 # The two commands of the README: `make play` and `make test`; and the checked
-# runs: `make check` (the suite under AddressSanitizer, LeakSanitizer and UBSan)
-# and `make fuzz` (the readers under libFuzzer for FUZZ_SECONDS each).
-# CHECK_TESTS passes ctest options to `make check`, e.g. CHECK_TESTS="-R core".
+# runs: `make check` (the suite under AddressSanitizer, LeakSanitizer and UBSan),
+# `make soak` (the long matches alone, checked) and `make fuzz` (the readers under
+# libFuzzer for FUZZ_SECONDS each). CHECK_TESTS passes ctest options to `make
+# check`, e.g. CHECK_TESTS="-LE soak" to leave the soak out.
 BUILD ?= build
 CHECK_BUILD ?= build-check
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CHECK_TESTS ?=
 
-.PHONY: deps configure build play test bench clean check-build check fuzz
+.PHONY: deps configure build play test bench clean check-build check soak fuzz
 
 deps:
 	bash tools/install-deps.sh
@@ -28,9 +29,9 @@ test: build
 # The checked build: every undefined behaviour and memory fault stops the test
 # that meets it, and leaks at exit fail it (tools/lsan-suppressions.txt names the
 # one library leak that is not ours).
-check-build check: export ASAN_OPTIONS = detect_leaks=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
-check-build check: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
-check-build check: export LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan-suppressions.txt
+check-build check soak: export ASAN_OPTIONS = detect_leaks=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
+check-build check soak: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
+check-build check soak: export LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan-suppressions.txt
 
 check-build: deps
 	cmake -S . -B $(CHECK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVEX_SANITIZE=ON
@@ -38,6 +39,9 @@ check-build: deps
 
 check: check-build
 	cd $(CHECK_BUILD) && ctest --output-on-failure -j $(JOBS) $(CHECK_TESTS)
+
+soak: check-build
+	cd $(CHECK_BUILD) && ctest --output-on-failure -j $(JOBS) -L soak
 
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash tools/fuzz.sh
