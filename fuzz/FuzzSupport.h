@@ -2,6 +2,7 @@
 // What the fuzz targets share: a scratch folder of their own, and a way to stop
 // at a broken promise that the fuzzer (or the replay test) reports as a crash.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace tarvex::fuzz {
@@ -22,7 +24,8 @@ namespace tarvex::fuzz {
 }
 
 // A folder of this process's own, in memory where the system has a place for it,
-// removed when the process ends normally.
+// removed when the process ends normally. A fuzzer stopped by a finding leaves
+// its folder behind; those of processes that are gone are removed here.
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& name) {
@@ -30,7 +33,15 @@ public:
         std::filesystem::path base = "/dev/shm";
         if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
             base = std::filesystem::temp_directory_path();
-        path_ = base / ("tarvex-fuzz-" + name + "-" + std::to_string(::getpid()));
+        const std::string prefix = "tarvex-fuzz-" + name + "-";
+        for (const auto& e : std::filesystem::directory_iterator(base, ec)) {
+            const std::string file = e.path().filename().string();
+            if (file.compare(0, prefix.size(), prefix) != 0) continue;
+            const long pid = std::strtol(file.c_str() + prefix.size(), nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                std::filesystem::remove_all(e.path(), ec);
+        }
+        path_ = base / (prefix + std::to_string(::getpid()));
         std::filesystem::remove_all(path_, ec);
         std::filesystem::create_directories(path_);
     }
