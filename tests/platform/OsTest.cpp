@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +16,8 @@
 
 #include "Fixture.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "tests/support/LogCapture.h"
 
@@ -100,6 +104,22 @@ TEST(PictureFileTest, MissingAndBrokenFilesGiveNothingAndOneLine) {
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(good->width, 3);
     EXPECT_EQ(good->height, 2);
+
+    // A file whose header is sound but whose pixels are cut short: known by its
+    // size at once, decoded on a worker, and found unreadable when drawn. Each of
+    // them leaves SDL's error text on its worker, which must not outlive it.
+    std::ifstream in("good.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "cut-" + std::to_string(i) + ".png";
+        writeText(name, bytes.substr(0, 40));
+        auto cut = loader->loadImage(name);
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->width, 3);
+        EXPECT_EQ(sdlImageOf(*cut)->surface(), nullptr);
+        ASSERT_EQ(log.lines().size(), 3u + i);
+        EXPECT_NE(log.lines().back().find("Unreadable picture " + name), std::string::npos) << log.lines().back();
+    }
 }
 
 // Sound through the (dummy) audio device ------------------------------------------------------------

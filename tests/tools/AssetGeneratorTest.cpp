@@ -21,6 +21,7 @@
 
 #include "Generator.h"
 #include "tests/support/TempDir.h"
+#include "Text.h"
 
 namespace fs = std::filesystem;
 using tarvex::gen::generate;
@@ -87,7 +88,9 @@ Result runOn(const std::string& resources, const fs::path& root) {
     o.resources = resources;
     o.root = root.string();
     o.fontDir = TARVEX_DEJAVU_DIR;
-    return generate(o);
+    Result r = generate(o);
+    tarvex::gen::quitText();  // the generator's faces and SDL_ttf, closed as its program does
+    return r;
 }
 
 class GeneratedFixture : public ::testing::Test {
