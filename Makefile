@@ -1,8 +1,15 @@
-# The two commands of the README: `make play` and `make test`.
+# The two commands of the README: `make play` and `make test`; and the checked
+# runs: `make check` (the suite under AddressSanitizer, LeakSanitizer and UBSan),
+# `make soak` (the long matches alone, checked) and `make fuzz` (the readers under
+# libFuzzer for FUZZ_SECONDS each). CHECK_TESTS passes ctest options to `make
+# check`, e.g. CHECK_TESTS="-LE soak" to leave the soak out.
 BUILD ?= build
+CHECK_BUILD ?= build-check
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+CHECK_TESTS ?=
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test bench clean check-build check soak fuzz
 
 deps:
 	bash tools/install-deps.sh
@@ -22,8 +29,28 @@ play: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The checked build: every undefined behaviour and memory fault stops the test
+# that meets it, and leaks at exit fail it (tools/lsan-suppressions.txt names the
+# one library leak that is not ours).
+check-build check soak: export ASAN_OPTIONS = detect_leaks=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
+check-build check soak: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
+check-build check soak: export LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan-suppressions.txt
+
+check-build: deps
+	cmake -S . -B $(CHECK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVEX_SANITIZE=ON
+	cmake --build $(CHECK_BUILD) -j $(JOBS)
+
+check: check-build
+	cd $(CHECK_BUILD) && ctest --output-on-failure -j $(JOBS) $(CHECK_TESTS)
+
+soak: check-build
+	cd $(CHECK_BUILD) && ctest --output-on-failure -j $(JOBS) -L soak
+
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash tools/fuzz.sh
+
 bench: build
 	@for b in $(BUILD)/bench/*/*_bench; do echo "== $$b"; $$b || exit 1; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD) build-fuzz

@@ -9,6 +9,7 @@ packages=(
   libbox2d-dev libpugixml-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool x11-apps netpbm
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

@@ -17,6 +17,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Script.h"
+#include "tests/support/GameDefs.h"
 
 namespace {
 std::atomic<long long> gAllocations{0};
@@ -82,14 +83,9 @@ public:
 };
 TARVEX_REGISTER_SCRIPT(SceneEvents_0);
 
+// An animation of 24 x 32 frames.
 AnimationDef animation(const std::string& name, int frames, int ms) {
-    AnimationDef a;
-    a.id = a.name = name;
-    a.frameCount = frames;
-    a.width = 24;
-    a.height = 32;
-    a.durationsMs = {ms};
-    return a;
+    return testsupport::anim(name, 24, 32, std::nullopt, {frames, ms});
 }
 
 class BenchData : public GameDataSource {

@@ -2,9 +2,10 @@
 // - loading a scene: reading its data files and starting it (Box2D world, every
 //   actor and script), headless, with pictures read for their size only;
 // - one 10 ms logic step of a versus match with bullets in flight, and of an
-//   endless level with 20 monsters;
+//   two-player endless level with 20 monsters and both players firing;
 // - one drawn frame of that versus match on SDL's software renderer, offscreen,
 //   with the heap allocations it makes (this program counts every operator new);
+// - a five-minute match against the computer opponent, step by step;
 // - the start-up: from nothing to the first drawn frame of the splash, through
 //   the program's own start (ApplicationMain, Lib, Universal, Data with every
 //   picture preloaded) on SDL's software renderer, offscreen.
@@ -13,6 +14,7 @@
 // build tree's assets/ and manifest are linked in beside it. What the engine logs
 // is kept quiet while measuring and summed up at the end.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -23,7 +25,6 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -43,6 +44,8 @@
 #include "launch/Game.h"
 #include "launch/ProgramFolder.h"
 #include "launch/Universal.h"
+#include "tests/support/Sdl.h"
+#include "tests/support/TempDir.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/registry/MyAssets.h"
 
@@ -93,11 +96,11 @@ void printLogSummary() {
 
 namespace ids = ::scripts::ids;
 
-// The game as the program puts it together, on Box2D and the headless devices (or
-// those of another platform).
-class BenchGame {
+// The game as the program puts it together, on Box2D and the headless devices
+// (or those of the platform it is given).
+class HeadlessGame {
 public:
-    explicit BenchGame(std::unique_ptr<Platform> platform = std::make_unique<HeadlessPlatform>())
+    explicit HeadlessGame(std::unique_ptr<Platform> platform = std::make_unique<HeadlessPlatform>())
         : platform_(std::move(platform)) {
         launch::GameOptions options;
         options.physics = true;
@@ -105,21 +108,20 @@ public:
         options.seed = 20240229;
         game_ = std::make_unique<launch::Game>(launch::gameDataIn(TARVEX_GAME_DATA_DIR), *platform_, std::move(options));
     }
-    ~BenchGame() {
+    ~HeadlessGame() {
         game_.reset();
         Input::reset();
     }
     Engine& engine() { return game_->engine(); }
-    Platform& platform() { return *platform_; }
 
-    enum class Match { None, Solo, Versus };
+    enum class Match { None, Solo, Versus, TwoPlayerEndless };
     // Sets the match's game attributes and queues the fighters of choice 1 and
     // their portraits where the selection screen puts them.
     void queue(Match match) {
         if (match == Match::None) return;
         const bool solo = match == Match::Solo;
         Engine::setGameAttribute("1player", solo);
-        Engine::setGameAttribute("Versusmode", !solo);
+        Engine::setGameAttribute("Versusmode", match == Match::Versus);
         Engine::setGameAttribute("Lives", 3);
         launch::queueMatch(engine(), solo ? launch::LineUp{1, 0, true} : launch::LineUp{1, 1});
     }
@@ -172,13 +174,13 @@ void guarded(benchmark::State& state, F body) {
 // read and parsed, the physics world, actors and scripts made and started (a
 // picture that a script asks for is read for its size only; nothing is drawn
 // headless). Making and ending the engine is not counted.
-void BM_LoadScene(benchmark::State& state, int sceneId, BenchGame::Match match) {
-    std::unique_ptr<BenchGame> game;
+void BM_LoadScene(benchmark::State& state, int sceneId, HeadlessGame::Match match) {
+    std::unique_ptr<HeadlessGame> game;
     std::size_t actors = 0;
     try {
         for (auto _ : state) {
             game.reset();
-            game = std::make_unique<BenchGame>();
+            game = std::make_unique<HeadlessGame>();
             game->queue(match);
             auto t0 = Clock::now();
             game->engine().start(sceneId);
@@ -193,15 +195,15 @@ void BM_LoadScene(benchmark::State& state, int sceneId, BenchGame::Match match) 
     state.counters["actors"] = static_cast<double>(actors);
 }
 BENCHMARK_CAPTURE(BM_LoadScene, 24_Level1multiplayer_2_fighters, ids::scene::kLevel1Multiplayer,
-                  BenchGame::Match::Versus)
+                  HeadlessGame::Match::Versus)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScene, 0_Level1single, ids::scene::kLevel1Single, BenchGame::Match::Solo)
+BENCHMARK_CAPTURE(BM_LoadScene, 0_Level1single, ids::scene::kLevel1Single, HeadlessGame::Match::Solo)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScene, 23_Level1endless, ids::scene::kLevel1Endless, BenchGame::Match::Solo)
+BENCHMARK_CAPTURE(BM_LoadScene, 23_Level1endless, ids::scene::kLevel1Endless, HeadlessGame::Match::Solo)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScene, 3_SelectionScreen, ids::scene::kTwoPlayerSelection, BenchGame::Match::None)
+BENCHMARK_CAPTURE(BM_LoadScene, 3_SelectionScreen, ids::scene::kTwoPlayerSelection, HeadlessGame::Match::None)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadScene, 8_Menu, ids::scene::kMenu, BenchGame::Match::None)
+BENCHMARK_CAPTURE(BM_LoadScene, 8_Menu, ids::scene::kMenu, HeadlessGame::Match::None)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- 2. one logic step ---------------------------------------------------------------------------
@@ -222,7 +224,7 @@ class VersusUnderFire {
 public:
     VersusUnderFire(int fireSteps, std::unique_ptr<Platform> platform = std::make_unique<HeadlessPlatform>())
         : game(std::move(platform)), fireSteps_(fireSteps) {
-        game.queue(BenchGame::Match::Versus);
+        game.queue(HeadlessGame::Match::Versus);
         game.engine().start(ids::scene::kLevel1Multiplayer);
         p1_ = game.fighter(1);
         p2_ = game.fighter(2);
@@ -243,12 +245,12 @@ public:
     int bullets() const { return game.live(ids::type::kPistolBulletP1) + game.live(ids::type::kPistolBulletP2); }
     bool bothIn() const { return p1_->isAlive() && p2_->isAlive(); }
 
-    BenchGame game;
+    HeadlessGame game;
 
 private:
     // Every shot pushes its fighter back a little: they are put back now and then.
     void keep() {
-        BenchGame::refill();
+        HeadlessGame::refill();
         p1_->setXY(100, 408);
         p2_->setXY(400, 312);
         for (Actor* f : {p1_, p2_}) {
@@ -293,8 +295,6 @@ void BM_StepVersusMatch(benchmark::State& state, int fireSteps) {
 BENCHMARK_CAPTURE(BM_StepVersusMatch, two_shots_each_per_2s, 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_StepVersusMatch, trigger_held, kFireCycle)->Unit(benchmark::kMicrosecond);
 
-// --- 3. one drawn frame ----------------------------------------------------------------------------
-
 // The versus match with the trigger held, drawn after every step on the SDL back
 // end offscreen (the software renderer into memory): the frame's time and the heap
 // allocations made while drawing it. The step between two frames is not counted.
@@ -328,49 +328,170 @@ void BM_DrawVersusMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawVersusMatch)->Unit(benchmark::kMicrosecond);
 
-// An endless level with one fighter and 20 monsters walking, kept at 20.
-void stepEndless20Monsters(benchmark::State& state) {
-    std::string missing;
-    for (const char* cls : {"scripts.ActorEvents_195", "scripts.ActorEvents_197", "scripts.Design_182_182_monsterhit"})
-        if (!ScriptRegistry::has(cls)) missing += std::string(missing.empty() ? "" : ", ") + cls;
-    if (!missing.empty()) {
-        state.SkipWithError(("the monsters have no scripts yet (" + missing + ")").c_str());
+// A five-minute versus-computer match on level 1, one per temper: player 1
+// walks to and fro, fires and jumps on a fixed pattern, the computer opponent
+// plays player 2. Health is topped up when it runs low and the lives are kept,
+// so the match is played out; ammunition is not, so the opponent also goes for
+// crates. Every step is timed on its own: the mean, the worst step, and the
+// most timers pending at once (the opponent keeps a release timer for every press).
+// "no_opponent" plays the same match with "1player" false: player 2 stands, the
+// opponent's rules do nothing; it shows what the machine gives without them.
+constexpr int kMatchSteps = 5 * 60 * 100;
+
+void playComputerMatch(benchmark::State& state, int temper) {
+    double worstUs = 0, totalUs = 0, steps = 0;
+    int worstStep = 0;
+    std::vector<double> all;  // every step's cost, for the share of slow steps
+    all.reserve(3 * kMatchSteps);
+    std::size_t peakTimers = 0;
+    bool bothStayed = true;
+    for (auto _ : state) {
+        HeadlessGame game;
+        game.queue(HeadlessGame::Match::Versus);
+        Engine::setGameAttribute("1player", temper > 0);
+        Engine::setGameAttribute("player2AI", temper);
+        game.engine().start(ids::scene::kLevel1Single);
+        auto key = [](const char* control, bool down) {
+            int code = Input::keysOf(control).front();
+            if (down) Input::keyDown(code);
+            else Input::keyUp(code);
+        };
+        double matchUs = 0;
+        for (int n = 0; n < kMatchSteps; ++n) {
+            switch (n % 400) {
+            case 0: key("right", true); break;
+            case 100: key("right", false); key("L", true); break;
+            case 120: key("L", false); key("up", true); break;
+            case 121: key("up", false); break;
+            case 150: key("left", true); break;
+            case 250: key("left", false); key("L", true); break;
+            case 270: key("L", false); key("up", true); break;
+            case 271: key("up", false); break;
+            }
+            if (n % kRefillEvery == 0) {
+                for (const char* name : {"Health", "Health2"})
+                    if (Engine::getGameAttribute(name).asNumber() < 5) Engine::setGameAttribute(name, 20);
+                Engine::setGameAttribute("Lives", 3);
+                Engine::setGameAttribute("Lives2", 3);
+            }
+            auto t0 = Clock::now();
+            game.engine().step();
+            double us = 1e6 * seconds(t0, Clock::now());
+            matchUs += us;
+            all.push_back(us);
+            if (us > worstUs) {
+                worstUs = us;
+                worstStep = n + 1;
+            }
+            peakTimers = std::max(peakTimers, game.engine().pendingTimers());
+        }
+        totalUs += matchUs;
+        steps += kMatchSteps;
+        state.SetIterationTime(matchUs / 1e6);
+        if (!game.fighter(1) || !game.fighter(2)) bothStayed = false;
+    }
+    state.counters["mean_step_us"] = steps ? totalUs / steps : 0;
+    state.counters["worst_step_us"] = worstUs;
+    state.counters["worst_at_step"] = worstStep;
+    if (!all.empty()) {
+        auto at = all.begin() + static_cast<long>(all.size() * 999 / 1000);
+        std::nth_element(all.begin(), at, all.end());
+        state.counters["p999_step_us"] = *at;
+        state.counters["steps_over_200us"] =
+            static_cast<double>(std::count_if(all.begin(), all.end(), [](double us) { return us > 200; }));
+    }
+    state.counters["peak_timers"] = static_cast<double>(peakTimers);
+    if (!bothStayed) state.SetLabel("a fighter left the match before its end");
+}
+void BM_ComputerMatch5Minutes(benchmark::State& state, int temper) {
+    guarded(state, [&] { playComputerMatch(state, temper); });
+}
+BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, no_opponent, 0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, timid, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, split, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ComputerMatch5Minutes, agro, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Two-player endless on level 1 with 20 monsters walking, kept at 20: player 1 on
+// the floor at the left facing right, player 2 on the middle platform facing left,
+// both pulling the trigger for the first `fireSteps` of every 2 s, into the
+// monsters (which die, leave their bodies on the HUD and are made anew) and not
+// into each other. The monsters shove and hurt the fighters, who are put back and
+// healed now and then.
+void stepEndless20Monsters(benchmark::State& state, int fireSteps) {
+    HeadlessGame game;
+    game.queue(HeadlessGame::Match::TwoPlayerEndless);
+    game.engine().start(ids::scene::kLevel1Endless);
+    Actor* p1 = game.fighter(1);
+    Actor* p2 = game.fighter(2);
+    if (!p1 || !p2) {
+        state.SkipWithError("the endless level has not the two fighters it was given");
         return;
     }
-    BenchGame game;
-    game.queue(BenchGame::Match::Solo);
-    game.engine().start(ids::scene::kLevel1Endless);
     auto topUp = [&] {
         for (int k = game.live(ids::type::kSlowMonster) + game.live(ids::type::kFastMonster); k < 20; ++k) {
             int type = k % 2 ? ids::type::kFastMonster : ids::type::kSlowMonster;
-            Actor* m = Script::createRecycledActor(Script::getActorType(type), 40 + 37.0 * k, 0, Script::MIDDLE);
-            if (m) m->shout("_customEvent_Move");
+            Script::createRecycledActor(Script::getActorType(type), 40 + 37.0 * k, 0, Script::MIDDLE);
         }
     };
-    topUp();
+    auto keep = [&] {
+        HeadlessGame::refill();
+        p1->setXY(100, 408);
+        p2->setXY(400, 312);
+        for (Actor* f : {p1, p2}) {
+            f->setXVelocity(0);
+            f->setYVelocity(0);
+        }
+        topUp();
+    };
+    auto trigger = [&](int n) {
+        int phase = n % kFireCycle;
+        for (const char* control : {"L", "F"}) {
+            if (phase == 0 && (fireSteps < kFireCycle || n == 0)) Input::keyDown(Input::keysOf(control).front());
+            else if (phase == fireSteps) Input::keyUp(Input::keysOf(control).front());
+        }
+    };
+    keep();
     for (int i = 0; i < 300; ++i) game.engine().step();  // they land and walk
-
     int n = 0;
-    double actors = 0;
+    for (; n < 3 * kFireCycle; ++n) {
+        trigger(n);
+        if (n % kRefillEvery == 0) keep();
+        game.engine().step();
+    }
+
+    int steps = 0, samples = 0;
+    double actors = 0, monsters = 0;
+    const double kills = Engine::getGameAttribute("Hordecount1").asNumber() +
+                         Engine::getGameAttribute("Hordecount2").asNumber();
     for (auto _ : state) {
-        if (++n % kRefillEvery == 0) {
+        trigger(n);
+        if (n % kRefillEvery == 0) {
             state.PauseTiming();
-            BenchGame::refill();
-            topUp();
+            monsters += game.live(ids::type::kSlowMonster) + game.live(ids::type::kFastMonster);
+            ++samples;
+            keep();
             state.ResumeTiming();
         }
+        ++n;
         game.engine().step();
         actors += static_cast<double>(game.engine().actors().size());
+        ++steps;
     }
-    state.counters["actors"] = n ? actors / n : 0;
-    state.counters["monsters_now"] = game.live(ids::type::kSlowMonster) + game.live(ids::type::kFastMonster);
+    state.counters["actors"] = steps ? actors / steps : 0;
+    state.counters["monsters"] = samples ? monsters / samples : 0;
+    state.counters["kills_per_s"] =
+        steps ? (Engine::getGameAttribute("Hordecount1").asNumber() + Engine::getGameAttribute("Hordecount2").asNumber() -
+                 kills) / (steps * Engine::kStepMs / 1000.0)
+              : 0;
+    if (!p1->isAlive() || !p2->isAlive()) state.SetLabel("a fighter left the match while measuring");
 }
-void BM_StepEndless20Monsters(benchmark::State& state) {
-    guarded(state, [&] { stepEndless20Monsters(state); });
+void BM_StepEndless20Monsters(benchmark::State& state, int fireSteps) {
+    guarded(state, [&] { stepEndless20Monsters(state, fireSteps); });
 }
-BENCHMARK(BM_StepEndless20Monsters)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepEndless20Monsters, two_shots_each_per_2s, 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepEndless20Monsters, trigger_held, kFireCycle)->Unit(benchmark::kMicrosecond);
 
-// --- 4. the start-up -----------------------------------------------------------------------------
+// --- 3. the start-up -----------------------------------------------------------------------------
 
 // The SDL back end, offscreen, ending the window loop once the first frame is drawn.
 class FirstFrameOnly : public SdlPlatform {
@@ -415,9 +536,8 @@ void startUpToFirstFrame(benchmark::State& state) {
         state.SkipWithError("the generated pictures are not in the build tree (the target tarvex_assets makes them)");
         return;
     }
-    const std::filesystem::path saves =
-        std::filesystem::temp_directory_path() / ("tarvex-game-bench-" + std::to_string(::getpid()));
-    FileSaveStore store(saves.string());  // never the player's own record
+    const testsupport::TempDir saves("tarvex-game-bench");
+    FileSaveStore store(saves.path().string());  // never the player's own record
     std::string scene;
     int pictures = 0, preloaded = 0, runs = 0;
     double decoded = 0;
@@ -447,7 +567,6 @@ void startUpToFirstFrame(benchmark::State& state) {
         platform.reset();
     }
     Assets::reset();
-    std::filesystem::remove_all(saves, ec);
     state.counters["pictures"] = pictures;
     state.counters["preloaded"] = preloaded;
     state.counters["all_decoded_ms"] = runs ? 1000 * decoded / runs : 0;
@@ -463,8 +582,6 @@ BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 }  // namespace tarvex
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     tarvex::launch::changeToProgramFolder(tarvex::launch::programPath());
     tarvex::quietLog();
     benchmark::Initialize(&argc, argv);

@@ -18,9 +18,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Box2DPhysics.h"
+#include "tests/support/GameDefs.h"
 
 namespace tarvex {
 namespace {
+
+using testsupport::anim;
+using testsupport::box;
 
 enum Group { Terrain = 1, P1 = 4, P2 = 5, P1Shots = 6, P2Shots = 7, Monsters = 18 };
 enum Type { Fighter1 = 0, Fighter2 = 1, Monster = 2, Shot1 = 3, Shot2 = 4 };
@@ -41,23 +45,6 @@ public:
 
         SpriteDef sprite;
         sprite.id = 1;
-        auto anim = [](const char* name, int w, int h, ShapeDef shape) {
-            AnimationDef a;
-            a.id = a.name = name;
-            a.width = w;
-            a.height = h;
-            a.durationsMs = {100};
-            a.shape = shape;
-            return a;
-        };
-        auto box = [](double x, double y, double w, double h) {
-            ShapeDef s;
-            s.x = x;
-            s.y = y;
-            s.width = w;
-            s.height = h;
-            return s;
-        };
         sprite.animations = {anim("Fighter", 32, 40, box(2, 0, 28, 40)), anim("Monster", 32, 32, box(0, 0, 32, 32)),
                              anim("Shot", 4, 2, box(0, 0, 4, 2))};
         def.sprites[1] = sprite;
@@ -85,15 +72,8 @@ public:
         type(Shot1, P1Shots, "Shot", shot);
         type(Shot2, P2Shots, "Shot", shot);
 
-        scene = std::make_shared<SceneDef>();
-        scene->name = "Arena";
-        scene->gravityY = 40;
-        scene->layers = {LayerDef{0, "Front", {}}};
-        TileLayerDef t;
-        t.columns = 26;
-        t.rows = 18;
-        t.cells.assign(26 * 18, -1);
-        auto set = [&](int c, int r) { t.cells[static_cast<size_t>(r * 26 + c)] = 0; };
+        scene = testsupport::emptyArena();
+        auto set = [&](int c, int r) { testsupport::setTile(*scene, c, r); };
         for (int c = 0; c < 26; ++c) {
             set(c, 0);
             set(c, 17);
@@ -105,7 +85,6 @@ public:
         for (int c = 3; c <= 9; ++c) set(c, 12);
         for (int c = 16; c <= 22; ++c) set(c, 12);
         for (int c = 9; c <= 16; ++c) set(c, 7);
-        scene->tileLayers = {t};
 
         int id = 0;
         auto place = [&](int typeId, double x, double y) {

@@ -4,7 +4,6 @@
 // bitmap font) and 1,000 pictures attached to the middle layer.
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,32 +15,18 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "tests/support/GameDefs.h"
+#include "tests/support/Sdl.h"
+#include "tests/support/TempDir.h"
 
 namespace tarvex {
 namespace {
 
-const bool kHeadless = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return true;
-}();
-
-void writePng(const std::filesystem::path& file, int w, int h, const std::function<std::uint32_t(int, int)>& pixel) {
-    std::filesystem::create_directories(file.parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x) row[x] = pixel(x, y);
-    }
-    IMG_SavePNG(s, file.string().c_str());
-    SDL_FreeSurface(s);
-}
+using testsupport::writePng;
 
 // A figure: opaque inside an ellipse, see-through around it, shaded by frame.
 std::function<std::uint32_t(int, int)> figure(int fw, int fh, std::uint32_t colour) {
@@ -72,22 +57,12 @@ constexpr Kind kFighter{1, 36, 48, 8, 0xCC4444}, kMonster{2, 40, 40, 4, 0x44AA44
 class BusyLevel {
 public:
     explicit BusyLevel(bool window, bool decalsEverywhere) {
-        folder_ = std::filesystem::temp_directory_path() / ("tarvex-sdl-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
         const std::filesystem::path g = "assets/graphics/1x";
         for (const Kind& k : {kFighter, kMonster, kBullet, kHud, kGrave, kCasing}) {
             writePng(g / ("sprite-" + std::to_string(k.type) + "-0.png"), k.w * k.frames, k.h, figure(k.w, k.h, k.colour));
             SpriteDef s;
             s.id = k.type;
-            AnimationDef a;
-            a.id = "0";
-            a.name = "0";
-            a.frameCount = k.frames;
-            a.width = k.w;
-            a.height = k.h;
-            a.durationsMs = {100};
-            s.animations.push_back(a);
+            s.animations.push_back(testsupport::anim("0", k.w, k.h, std::nullopt, {k.frames, 100}));
             data_.def.sprites[k.type] = s;
             ActorTypeDef t;
             t.id = k.type;
@@ -184,14 +159,11 @@ public:
     ~BusyLevel() {
         engine_.reset();
         platform_.reset();
-        std::error_code ec;
-        std::filesystem::current_path("/", ec);
-        std::filesystem::remove_all(folder_, ec);
     }
     void frame() { platform_->drawFrame(*engine_); }
 
 private:
-    std::filesystem::path folder_;
+    testsupport::TempWorkDir folder_{"tarvex-sdl-bench"};  // the pictures' folder, worked in
     MemoryData data_;
     std::unique_ptr<SdlPlatform> platform_;
     std::unique_ptr<Engine> engine_;

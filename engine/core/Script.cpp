@@ -233,6 +233,9 @@ bool Script::isMouseReleased() { return Input::mouseReleased(); }
 
 void Script::startShakingScreen(double intensity, double seconds) { eng().startShaking(intensity, seconds); }
 std::shared_ptr<BitmapData> Script::getImageForActor(Actor* a) { return eng().imageForActor(a); }
+std::shared_ptr<BitmapData> Script::copyImage(const std::shared_ptr<BitmapData>& image) {
+    return image ? std::make_shared<BitmapData>(*image) : nullptr;
+}
 void Script::attachImageToLayer(const std::shared_ptr<BitmapData>& image, int refKind, const std::string& ref,
                                 double x, double y, int position) {
     (void)position;  // pictures always go above what the layer already shows

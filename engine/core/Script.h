@@ -156,6 +156,9 @@ public:
     static void startShakingScreen(double intensity, double seconds);
     // A picture of the actor's current animation frame, without rotation.
     static std::shared_ptr<BitmapData> getImageForActor(Actor* actor);
+    // A picture of its own showing what `image` shows, to keep or attach apart
+    // from the picture it was made from; nothing for nothing.
+    static std::shared_ptr<BitmapData> copyImage(const std::shared_ptr<BitmapData>& image);
     // Layer reference kind 0: `ref` is a layer's numeric ID as text; 1: a layer's name.
     static void attachImageToLayer(const std::shared_ptr<BitmapData>& image, int refKind, const std::string& ref,
                                    double x, double y, int position);

@@ -34,7 +34,7 @@ public:
         if (!actor) return;
         image_ = getImageForActor(actor);
         propertyChanged(names_.image, tarvex::Value(image_));
-        instance_ = image_ ? std::make_shared<tarvex::BitmapData>(*image_) : nullptr;
+        instance_ = copyImage(image_);
         propertyChanged(names_.instance, tarvex::Value(instance_));
         runLater(
             kRestMs,

@@ -94,13 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"mouse over", "collision 1", "collision 2", "pair", "update 1"}}),
     testnames::ByName());
 
-class Pools : public CoreTest {
+class Pools : public ArenaTest {
 protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        start();
-        trace().clear();
-    }
     Actor* newBox(double x = 0, double y = 0) { return Script::createRecycledActor(type(kBox), x, y, Script::FRONT); }
 };
 
@@ -141,6 +136,31 @@ TEST_F(Pools, ActorsMadeByADrawingListenerLeaveTheDrawingPassIntact) {
     G g;
     engine().runDrawingListeners(g);
     EXPECT_EQ(others, 2);
+}
+
+// A picture taken of an actor, and a copy made of it, keep the frame the actor
+// showed then: the actor going on to another animation and frame, or back to its
+// pool, changes neither.
+TEST_F(Pools, APictureOfAnActorAndItsCopyKeepTheFrameItShowed) {
+    Actor* a = newBox();
+    a->setAnimation("run");
+    a->setCurrentFrame(2);
+    std::shared_ptr<BitmapData> picture = Script::getImageForActor(a);
+    std::shared_ptr<BitmapData> copy = Script::copyImage(picture);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy.get(), picture.get()) << "a picture of its own";
+
+    a->setAnimation("idle");
+    a->setCurrentFrame(0);
+    Script::recycleActor(a);
+    for (const auto& p : {picture, copy}) {
+        EXPECT_EQ(p->image, engine().animationImage(type(kBox)->def().spriteId, "run"));
+        EXPECT_EQ(p->x, 60) << "frame 2 of the 30 px wide frames";
+        EXPECT_EQ(p->width, 30);
+        EXPECT_EQ(p->height, 12);
+    }
+    EXPECT_EQ(Script::copyImage(nullptr), nullptr);
 }
 
 TEST_F(Pools, AReusedActorHasNothingOfItsEarlierLife) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "tests/support/GameDefs.h"
+
 namespace tarvex::coretest {
 
 std::vector<std::string>& trace() {
@@ -105,16 +107,7 @@ std::unique_ptr<PhysicsWorld> FakePhysics::createWorld(const GameDef&, const Sce
 // --- data --------------------------------------------------------------------------------
 
 namespace {
-AnimationDef animation(const std::string& name, int frames, int w, int h, int ms) {
-    AnimationDef a;
-    a.id = name;
-    a.name = name;
-    a.frameCount = frames;
-    a.width = w;
-    a.height = h;
-    a.durationsMs = {ms};
-    return a;
-}
+using testsupport::anim;
 
 SceneActorDef placed(int id, int type, double x, double y) {
     SceneActorDef p;
@@ -156,13 +149,13 @@ FixtureData::FixtureData() {
 
     SpriteDef boxSprite;
     boxSprite.id = 1;
-    boxSprite.animations = {animation("idle", 2, 20, 10, 100), animation("run", 3, 30, 12, 50)};
+    boxSprite.animations = {anim("idle", 20, 10, std::nullopt, {2, 100}), anim("run", 30, 12, std::nullopt, {3, 50})};
     SpriteDef probeSprite;
     probeSprite.id = 2;
-    probeSprite.animations = {animation("stand", 1, 16, 32, 0), animation("walk", 4, 16, 32, 40)};
+    probeSprite.animations = {anim("stand", 16, 32, std::nullopt, {1, 0}), anim("walk", 16, 32, std::nullopt, {4, 40})};
     SpriteDef moverSprite;
     moverSprite.id = 3;
-    moverSprite.animations = {animation("go", 2, 8, 8, 20)};
+    moverSprite.animations = {anim("go", 8, 8, std::nullopt, {2, 20})};
     game_.sprites = {{1, boxSprite}, {2, probeSprite}, {3, moverSprite}};
 
     ActorTypeDef box;
@@ -218,7 +211,6 @@ void CoreTest::SetUp() {
     Input::define("up", {38});
     Input::define("Down", {40});
     Input::define("Escape", {27});
-    Log::setSink([this](const std::string& line) { logLines.push_back(line); });
     rebuild();
 }
 
@@ -226,7 +218,6 @@ void CoreTest::TearDown() {
     engine_.reset();
     initHooks().clear();
     Input::reset();
-    Log::setSink({});
 }
 
 void CoreTest::rebuild(SaveStore* saves) {

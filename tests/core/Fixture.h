@@ -26,8 +26,8 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
-#include "engine/core/Log.h"
 #include "engine/core/Script.h"
+#include "tests/support/LogCapture.h"
 
 namespace tarvex::coretest {
 
@@ -87,7 +87,7 @@ public:
 };
 
 // Each test gets a fresh engine over the fixture data, a clean input state, and
-// the log captured.
+// the log captured into logLines.
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -108,13 +108,26 @@ protected:
     ProbeScript& behaviour(Actor* a, const std::string& name);
     ActorType* type(int id) { return Script::getActorType(id); }
 
+    // Whether a line of the log starts with `start`, or holds `part`.
     bool logged(const std::string& start) const;
+    bool logHas(const std::string& part) const { return testsupport::logHas(logLines, part); }
     std::vector<std::string> traceSince(size_t from) const;
 
     FixtureData data;
     FakePhysics physics;
     std::vector<std::string> logLines;
+    testsupport::LogCapture logCapture_{logLines};
     std::unique_ptr<Engine> engine_;
+};
+
+// The same with the Arena running and the trace of its start cleared.
+class ArenaTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        start();
+        trace().clear();
+    }
 };
 
 }  // namespace tarvex::coretest

@@ -26,11 +26,10 @@ std::string seenOf(const char* control) {
     return s.empty() ? "-" : s;
 }
 
-class Keys : public CoreTest {
+class Keys : public ArenaTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
-        start();
+        ArenaTest::SetUp();
         // Seen from the actor phase, after the scene listeners that simulate presses.
         sceneScript().addWhenUpdatedListener(actor(1), [this](double) { seen.push_back(seenOf(watched)); });
         sceneScript().addKeyStateListener(Value("up"), [this](bool p, bool r) {

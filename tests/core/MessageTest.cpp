@@ -11,14 +11,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class Messages : public CoreTest {
-protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        start();
-        trace().clear();
-    }
-};
+class Messages : public ArenaTest {};
 
 TEST_F(Messages, ShoutReachesEnabledBehavioursInAttachmentOrderThenTheEventScript) {
     actor(1)->shout("_customEvent_ping");

@@ -6,14 +6,12 @@
 
 #include "Fixture.h"
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <optional>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,39 +19,23 @@
 
 #include "engine/core/SaveRecord.h"
 #include "tests/TestNames.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 namespace tarvex::coretest {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
+using testsupport::readText;
+using testsupport::writeText;
 
 class Saves : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        folder = fs::temp_directory_path() / ("tarvex-core-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(folder);
         store = std::make_unique<FileSaveStore>(folder.string());
         freshEngine();
-    }
-    void TearDown() override {
-        CoreTest::TearDown();
-        fs::remove_all(folder);
     }
     // A new run of the game: game attributes back at their defaults.
     void freshEngine() {
@@ -78,13 +60,9 @@ protected:
         return result;
     }
     fs::path record() const { return folder / "mySave.sol"; }
-    bool logHas(const std::string& part) const {
-        for (const auto& l : logLines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
 
-    fs::path folder;
+    testsupport::TempDir temp{"tarvex-core-saves"};
+    const fs::path folder = temp / "records";  // made by the first save
     std::unique_ptr<FileSaveStore> store;
 };
 
@@ -129,7 +107,7 @@ class UnreadableRecord : public Saves, public ::testing::WithParamInterface<Corr
 TEST_P(UnreadableRecord, IsReportedKeptAsideAndCountsAsEmpty) {
     const std::string& bad = GetParam().text;
     fs::create_directories(folder);
-    writeFile(record(), bad);
+    writeText(record(), bad);
 
     EXPECT_TRUE(load()) << "an unreadable record still completes with success";
     EXPECT_EQ(Engine::getGameAttribute("Lives"), Value(3));
@@ -139,11 +117,11 @@ TEST_P(UnreadableRecord, IsReportedKeptAsideAndCountsAsEmpty) {
 
     const fs::path aside = folder / "mySave.sol.unreadable";
     ASSERT_TRUE(fs::exists(aside));
-    EXPECT_EQ(readFile(aside), bad);
+    EXPECT_EQ(readText(aside), bad);
 
     Engine::setGameAttribute("Lives", 1);
     ASSERT_TRUE(save());
-    EXPECT_EQ(readFile(aside), bad) << "the next save does not destroy it";
+    EXPECT_EQ(readText(aside), bad) << "the next save does not destroy it";
     freshEngine();
     EXPECT_TRUE(load());
     EXPECT_EQ(Engine::getGameAttribute("Lives"), Value(1));
@@ -173,13 +151,13 @@ TEST_F(Saves, EachUnreadableRecordIsKeptUnderAFreshName) {
     fs::create_directories(folder);
     for (int i = 0; i < 3; ++i) {
         const std::string bad = "garbage " + std::to_string(i) + "\n";
-        writeFile(record(), bad);
+        writeText(record(), bad);
         EXPECT_TRUE(load());
         ASSERT_TRUE(fs::exists(folder / kept[i])) << kept[i];
         EXPECT_TRUE(logHas(std::string("kept as ") + (folder / kept[i]).string()));
         EXPECT_FALSE(fs::exists(record()));
     }
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(readFile(folder / kept[i]), "garbage " + std::to_string(i) + "\n");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(readText(folder / kept[i]), "garbage " + std::to_string(i) + "\n");
 }
 
 // A text editor's byte-order mark and Windows line ends read as the same record.
@@ -198,7 +176,7 @@ TEST_F(Saves, HandEditedLineEndsAndAByteOrderMarkReadTheSame) {
         std::string text = c.bom;
         for (size_t i = 0; i < std::size(body); ++i) text += body[i] + (i + 1 < std::size(body) ? c.eol : c.lastEol);
         fs::create_directories(folder);
-        writeFile(record(), text);
+        writeText(record(), text);
         freshEngine();
         logLines.clear();
         EXPECT_TRUE(load());
@@ -265,13 +243,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Saves, AFailedSaveLeavesTheOldRecordWhole) {
     Engine::setGameAttribute("Lives", 2);
     ASSERT_TRUE(save());
-    const std::string before = readFile(record());
+    const std::string before = readText(record());
 
     Engine::setGameAttribute("Lives", 1);
     for (const auto& tmp : store->temporaryPaths("mySave")) fs::create_directory(tmp);  // none can be made
     EXPECT_FALSE(save());
     EXPECT_FALSE(logLines.empty()) << "the failure is reported";
-    EXPECT_EQ(readFile(record()), before);
+    EXPECT_EQ(readText(record()), before);
 
     freshEngine();
     EXPECT_TRUE(load());
@@ -296,26 +274,26 @@ TEST_F(Saves, LinksPlantedAtTheTemporaryNamesAreNeverFollowed) {
         fs::create_directories(folder);
         Engine::setGameAttribute("Lives", 2);
         ASSERT_TRUE(save());
-        const std::string before = readFile(record());
+        const std::string before = readText(record());
         const fs::path target = folder / "precious";
-        writeFile(target, "precious\n");
+        writeText(target, "precious\n");
         for (size_t i = 0; i < c.planted; ++i) fs::create_symlink(target, names[i]);
         fs::create_symlink(target, folder / "mySave.sol.tmp");  // the name of older versions
 
         Engine::setGameAttribute("Lives", 1);
         logLines.clear();
         EXPECT_EQ(save(), c.saves);
-        EXPECT_EQ(readFile(target), "precious\n");
+        EXPECT_EQ(readText(target), "precious\n");
         for (size_t i = 0; i < c.planted; ++i) EXPECT_TRUE(fs::is_symlink(names[i])) << names[i];
         if (c.saves) {
-            EXPECT_NE(readFile(record()), before);
+            EXPECT_NE(readText(record()), before);
             EXPECT_EQ(fs::status(record()).permissions() & fs::perms::all,
                       fs::perms::owner_read | fs::perms::owner_write);
             for (size_t i = c.planted; i < names.size(); ++i)
                 EXPECT_FALSE(fs::exists(names[i])) << "nothing left behind";
         } else {
             EXPECT_FALSE(logLines.empty()) << "the failure is reported";
-            EXPECT_EQ(readFile(record()), before);
+            EXPECT_EQ(readText(record()), before);
         }
     }
     for (const auto& n : names)

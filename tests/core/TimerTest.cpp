@@ -12,14 +12,8 @@ namespace {
 
 using Steps = std::vector<int>;
 
-class Timers : public CoreTest {
+class Timers : public ArenaTest {
 protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        start();
-        trace().clear();
-    }
-
     // Runs `fn` once, in step `k`, from the given phase.
     void atStep(const std::string& phase, int k, std::function<void()> fn) {
         Script& s = sceneScript();

@@ -8,54 +8,33 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using tarvex::DataValue;
 using tarvex::XmlGameData;
+using tarvex::testsupport::readText;
+using tarvex::testsupport::writeText;
 
 namespace {
 
 const std::string kFixture = TARVEX_DATA_FIXTURE;
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeText(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
-
 // A copy of the fixture in a fresh temporary folder, to break one file of it.
 class DataCopy {
 public:
     DataCopy() {
-        static int counter = 0;
-        dir_ = fs::temp_directory_path() /
-               ("tarvex-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         for (const auto& entry : fs::directory_iterator(kFixture))
             fs::copy_file(entry.path(), dir_ / entry.path().filename());
     }
-    ~DataCopy() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    DataCopy(const DataCopy&) = delete;
-    DataCopy& operator=(const DataCopy&) = delete;
 
-    std::string path() const { return dir_.string(); }
+    std::string path() const { return dir_.path().string(); }
     std::string path(const std::string& file) const { return (dir_ / file).string(); }
 
     void write(const std::string& file, const std::string& text) const { writeText(dir_ / file, text); }
@@ -80,7 +59,7 @@ public:
     }
 
 private:
-    fs::path dir_;
+    tarvex::testsupport::TempDir dir_{"tarvex-data"};
 };
 
 // Reads the whole data set the way the game would: the game, then every scene.

@@ -7,7 +7,6 @@
 // the data gives them.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -37,6 +36,8 @@
 #include "scripts/registry/GameIds.h"
 #include "scripts/registry/MyAssets.h"
 #include "scripts/setup/SetupTables.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace tarvex::datacheck {
 namespace {
@@ -50,22 +51,6 @@ namespace setup = scripts::setup;
 // that exists is reported by NotYetWrittenClassesAreReallyMissing below, so that
 // its entry goes and its scenes are checked for good.
 const std::set<std::string> kNotYetWritten = {
-    "scripts.ActorEvents_195",
-    "scripts.ActorEvents_197",
-    "scripts.Design_182_182_monsterhit",
-    "scripts.Design_183_183_explosiondetection",
-    "scripts.Design_94_94_AI",
-    "scripts.SceneEvents_16",
-    "scripts.SceneEvents_17",
-    "scripts.SceneEvents_18",
-    "scripts.SceneEvents_19",
-    "scripts.SceneEvents_20",
-    "scripts.SceneEvents_22",
-    "scripts.SceneEvents_23",
-    "scripts.SceneEvents_25",
-    "scripts.SceneEvents_26",
-    "scripts.SceneEvents_28",
-    "scripts.SceneEvents_31",
 };
 
 XmlGameData& gameData() { return launch::gameDataIn(TARVEX_GAME_DATA_DIR); }
@@ -146,26 +131,12 @@ void PrintTo(const SceneCase& c, std::ostream* os) { *os << "scene " << c.id << 
 
 // --- a scene run headless ------------------------------------------------------------------------
 
-// A saved-record folder of the test's own, removed at the end.
-struct TempFolder {
-    std::string path;
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-datacheck-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 // The game as the program puts it together, with the Box2D physics, the saved
 // record in a folder of its own and the engine's log collected.
 class SceneRun {
 public:
-    SceneRun() : saves_(folder_.path) {
+    SceneRun() : saves_(folder_.path().string()) {
         Log::resetOnce();
-        oldSink_ = Log::setSink([this](const std::string& line) { log.push_back(line); });
         launch::GameOptions options;
         options.physics = true;
         options.saves = &saves_;
@@ -177,7 +148,6 @@ public:
         engine = nullptr;
         game_.reset();
         Input::reset();
-        Log::setSink(oldSink_);
     }
 
     // What the menu and the selection screen set up for an arena: the mode, then
@@ -203,11 +173,11 @@ public:
     std::vector<std::string> log;
 
 private:
-    TempFolder folder_;
+    testsupport::LogCapture logCapture_{log};  // until the game has gone
+    testsupport::TempDir folder_{"tarvex-datacheck"};  // the saved record's
     FileSaveStore saves_;
     HeadlessPlatform platform_;
     std::unique_ptr<launch::Game> game_;
-    Log::Sink oldSink_;
 };
 
 // Lines of the log that no allowance covers.
@@ -698,8 +668,7 @@ std::string graphic(const std::string& file) { return std::string(TARVEX_GRAPHIC
 // tiles. The data describes the game's 373 graphics files.
 TEST(GeneratedGraphics, EveryPictureExistsAtTheSizeTheDataGives) {
     const GameDef& game = gameData().game();
-    std::vector<std::string> lines;
-    auto old = Log::setSink([&lines](const std::string& l) { lines.push_back(l); });
+    testsupport::LogCapture quiet;  // a missing picture is the test's to report
     PngSizeLoader png;
     int files = 0;
     auto expectPicture = [&](const std::string& file, int w, int h) {
@@ -726,7 +695,6 @@ TEST(GeneratedGraphics, EveryPictureExistsAtTheSizeTheDataGives) {
             << "font-" << id << ".fnt is missing";
         EXPECT_TRUE(png.loadImage(graphic("font-" + std::to_string(id) + ".png"))) << "font-" << id << ".png";
     }
-    Log::setSink(old);
     EXPECT_EQ(files, 373) << "graphics files the data describes";
 }
 

@@ -146,6 +146,13 @@ std::vector<Created> GameHarness::created(int typeId, std::uint64_t since) const
     return out;
 }
 
+std::vector<Created> GameHarness::everCreated(int typeId) const {
+    std::vector<Created> out;
+    for (const auto& c : created_)
+        if (c.type == typeId) out.push_back(c);
+    return out;
+}
+
 std::vector<Message> GameHarness::messages(Actor* to, const std::string& name) const {
     std::vector<Message> out;
     for (const auto& m : messageLog())

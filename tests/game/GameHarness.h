@@ -111,6 +111,8 @@ public:
     // --- what was watched ----------------------------------------------------------------------
     // Actors of the type first seen after step `since` (see above), oldest first.
     std::vector<Created> created(int typeId, std::uint64_t since = 0) const;
+    // Every actor of the type seen so far, those of a scene's start included.
+    std::vector<Created> everCreated(int typeId) const;
     std::vector<Message> messages(Actor* to, const std::string& name) const;
     // Sounds started on the audio device since the harness began.
     const std::vector<RecordingAudio::Play>& plays() const { return platform_.audioDevice.plays; }

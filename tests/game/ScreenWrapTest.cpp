@@ -35,16 +35,25 @@ protected:
     }
 };
 
-// A 32-pixel-wide actor on the floor, at rest: less than 16 pixels of it left on
-// screen (x below -16), or its left edge past 816, and it moves across; exactly at
-// the margin it stays, and it never moves back in the next step.
+// A 32-pixel-wide actor on the floor, at rest or (a monster) walking on: less than
+// 16 pixels of it left on screen (x below -16), or its left edge past 816, and it
+// moves across; exactly at the margin it stays, and it never moves back in the
+// next step.
 TEST_P(WrapMargins, StrictAtTheMarginAndNoWayBack) {
     const MarginCase& c = GetParam();
     Actor* a = subject(c);
     ASSERT_NE(a, nullptr);
     ASSERT_EQ(a->getWidth(), 32);
     a->setXY(c.x, c.who ? kOnFloorY : kOnFloorY + 8);
-    a->setXVelocity(0);
+    if (c.who) {
+        a->setXVelocity(0);
+    } else {
+        // A monster walks on: out by the left edge walking left, by the right edge
+        // walking right (stopped, it would turn back).
+        const bool right = c.x > 0;
+        a->getEventScript()->setAttribute("_right", right);
+        a->setXVelocity(right ? 5 : -5);
+    }
     game.step();
     EXPECT_NEAR(a->getXExact(), c.after, 1e-3);
     game.step();

@@ -1,36 +1,8 @@
 #include "TestSupport.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
-#include <stdexcept>
-
-#include "engine/core/Log.h"
 
 namespace tarvex::test {
-
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tarvex-launch-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
-LogCapture::LogCapture() {
-    Log::setSink([this](const std::string& line) { lines_.push_back(line); });
-}
-
-LogCapture::~LogCapture() { Log::setSink({}); }
-
-bool LogCapture::contains(const std::string& part) const {
-    for (const auto& l : lines_)
-        if (l.find(part) != std::string::npos) return true;
-    return false;
-}
 
 void writePngHeader(const fs::path& file, int width, int height) {
     fs::create_directories(file.parent_path());
@@ -44,18 +16,6 @@ void writePngHeader(const fs::path& file, int width, int height) {
     }
     const unsigned char rest[] = {8, 6, 0, 0, 0, 0, 0, 0, 0};
     out.write(reinterpret_cast<const char*>(rest), sizeof rest);
-}
-
-void writeText(const fs::path& file, const std::string& text) {
-    if (file.has_parent_path()) fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 void layOutFixture(const fs::path& root) {

@@ -8,6 +8,7 @@
 
 #include "../game/GameHarness.h"
 #include "../game/GameIds.h"
+#include "tests/support/Scenes.h"
 
 namespace tarvex::test::levels {
 
@@ -27,13 +28,8 @@ inline void setMode(Mode m, double lives = 3) {
     GameHarness::setAttr("Lives", lives);
 }
 
-// The running scene's own script (the last of the scene's scripts).
-inline Script* sceneScript(GameHarness& game) {
-    auto scripts = game.engine().sceneScripts();
-    if (scripts.empty()) return nullptr;
-    Script* s = scripts.back();
-    return s->className() == "scripts.SceneEvents_" + std::to_string(game.engine().currentSceneId()) ? s : nullptr;
-}
+// The running scene's own script.
+inline Script* sceneScript(GameHarness& game) { return testsupport::sceneScript(game.engine()); }
 
 // The id of the layer that new actors of a layer constant go to.
 inline int layerIdOf(GameHarness& game, int layerConstant) {

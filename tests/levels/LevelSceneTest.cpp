@@ -50,6 +50,11 @@ const LevelCase kLevels[] = {
     {"Level5multiplayer", scene::kLevel5Multiplayer, kSetC, M, M, 16, 17},
     {"Level6", scene::kLevel6, kSetD, F, F, -1, -1},
     {"Level7", scene::kLevel7, kSetD, F, F, -1, -1},
+    {"Level1endless", scene::kLevel1Endless, kSetA, M, F, 20, 21},
+    {"Level2endless", scene::kLevel2Endless, kSetA, F, F, 13, 14},
+    {"Level3endless", scene::kLevel3Endless, kSetA, F, F, 13, 14},
+    {"Level4endless", scene::kLevel4Endless, kSetB, F, F, 13, 14},
+    {"Level5endless", scene::kLevel5Endless, kSetC, M, M, 16, 17},
 };
 
 std::string caseName(const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; }
@@ -57,7 +62,9 @@ std::string caseName(const ::testing::TestParamInfo<LevelCase>& info) { return i
 class LevelScene : public ::testing::TestWithParam<LevelCase> {
 protected:
     void startWithFighters() {
-        setMode(kTwoPlayerVersus);  // the computer opponent stays idle
+        // Two players: the computer opponent stays idle.
+        setMode(std::string(GetParam().name).find("endless") != std::string::npos ? kTwoPlayerEndless
+                                                                                  : kTwoPlayerVersus);
         game.startMatch(GetParam().scene);
         ASSERT_NE(sceneScript(game), nullptr) << "the level has its scene script";
         game.removeAll(type::kCrate);
@@ -289,37 +296,47 @@ struct PortraitCase {
     const char* name;
     int scene;
     bool moved;
+    int atStep;  // the step in whose timers they move; 0: at the start
 };
 
 void PrintTo(const PortraitCase& c, std::ostream* os) { *os << c.name; }
 
 class PortraitLayer : public ::testing::TestWithParam<PortraitCase> {};
 
-TEST_P(PortraitLayer, TheCastleLevelsPutThePortraitsOnLayer4AtTheStart) {
+TEST_P(PortraitLayer, TheCastleLevelsPutThePortraitsOnLayer4) {
+    const PortraitCase& c = GetParam();
     GameHarness game;
     setMode(kTwoPlayerVersus);
     // Portraits queued on the back layer, so that a move shows.
     for (double x : {0.0, 788.0})
         Script::createActorInNextScene(Script::getActorType(type::kPortrait1), x, 0, Script::BACK);
-    game.startScene(GetParam().scene);
+    game.startScene(c.scene);
     Layer* layer4 = game.engine().layerByName("Layer 4");
     ASSERT_NE(layer4, nullptr);
     auto portraits = game.live(type::kPortrait1);
     ASSERT_EQ(portraits.size(), 2u);
+    const int back = game.engine().sceneDef()->backLayer;
+    if (c.atStep > 0) {
+        game.step(c.atStep - 1);
+        for (Actor* p : portraits) EXPECT_EQ(p->getLayerID(), back) << "not before step " << c.atStep;
+        game.step();
+    }
     for (Actor* p : portraits) {
-        if (GetParam().moved)
+        if (c.moved)
             EXPECT_EQ(p->getLayerID(), layer4->id);
         else
-            EXPECT_EQ(p->getLayerID(), game.engine().sceneDef()->backLayer);
+            EXPECT_EQ(p->getLayerID(), back);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PortraitLayer,
-                         ::testing::Values(PortraitCase{"Level5single", scene::kLevel5Single, true},
-                                           PortraitCase{"Level5multiplayer", scene::kLevel5Multiplayer, true},
-                                           PortraitCase{"Level1multiplayer", scene::kLevel1Multiplayer, false},
-                                           PortraitCase{"Level4single", scene::kLevel4Single, false},
-                                           PortraitCase{"Level6", scene::kLevel6, false}),
+                         ::testing::Values(PortraitCase{"Level5single", scene::kLevel5Single, true, 0},
+                                           PortraitCase{"Level5multiplayer", scene::kLevel5Multiplayer, true, 0},
+                                           PortraitCase{"Level5endless", scene::kLevel5Endless, true, 5},
+                                           PortraitCase{"Level1multiplayer", scene::kLevel1Multiplayer, false, 0},
+                                           PortraitCase{"Level1endless", scene::kLevel1Endless, false, 5},
+                                           PortraitCase{"Level4single", scene::kLevel4Single, false, 0},
+                                           PortraitCase{"Level6", scene::kLevel6, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

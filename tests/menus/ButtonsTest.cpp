@@ -18,7 +18,7 @@ constexpr int kShareButton = 12;
 
 class MenuButtons : public ::testing::Test {
 protected:
-    TempFolder folder;
+    TempDir folder;
     WiredGame game{folder.path()};
 
     void SetUp() override {

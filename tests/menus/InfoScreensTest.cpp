@@ -144,10 +144,7 @@ TEST(InformationScreens, PressesWhileTheScreenFadesInChangeNothing) {
         Script::switchScene(screen, Script::createFadeOut(0.1), Script::createFadeIn(0.2));
         untilScene(game, screen);
         tap(game, "Escape");
-        Input::mouseButton(true);
-        game.step();
-        Input::mouseButton(false);
-        game.step();
+        pressAndRelease(game);
         EXPECT_EQ(switchingTo(game.engine()), -1) << screen;
         settle(game);
         EXPECT_EQ(game.engine().currentSceneId(), screen);

@@ -46,6 +46,15 @@ protected:
     void keys(const std::vector<std::string>& controls) {
         for (const auto& c : controls) tap(g(), c);
     }
+    // A case of a table: a fresh menu with the keys tapped; returns them, for the messages.
+    std::string freshMenuAfter(const std::vector<std::string>& controls) {
+        fresh();
+        start();
+        keys(controls);
+        std::string what;
+        for (const auto& k : controls) what += k + " ";
+        return what;
+    }
 };
 
 const std::string kMainList = "1 | 3:s1 4:2 5:3 6:4 7:8 10:Exit";
@@ -107,11 +116,7 @@ TEST_F(MainMenu, KeysMoveTheHighlightRoundTheListAndThroughTheSubMenus) {
         {{"Escape"}, kMainList},
     };
     for (const auto& c : cases) {
-        fresh();
-        start();
-        keys(c.keys);
-        std::string what;
-        for (const auto& k : c.keys) what += k + " ";
+        const std::string what = freshMenuAfter(c.keys);
         EXPECT_EQ(state(), c.after) << what;
         EXPECT_EQ(switchingTo(g().engine()), -1) << what;
     }
@@ -135,11 +140,7 @@ TEST_F(MainMenu, ChoosingAnEntryLeadsToItsSceneAndSetsTheMatchMode) {
         {{"up", "up", "Enter"}, scene::kScores, 0.2, false, false},
     };
     for (const auto& c : cases) {
-        fresh();
-        start();
-        keys(c.keys);
-        std::string what;
-        for (const auto& k : c.keys) what += k + " ";
+        const std::string what = freshMenuAfter(c.keys);
         const auto& t = g().engine().transition();
         ASSERT_EQ(switchingTo(g().engine()), c.scene) << what;
         EXPECT_DOUBLE_EQ(t.leave->seconds, c.fade) << what;
@@ -279,10 +280,7 @@ TEST_F(MainMenu, OnlyAPressThatStartsOverAnEntryCounts) {
     EXPECT_EQ(state(), kMainList);
 
     pointAt(Script::getActor(4));  // arrives and presses in the same step
-    Input::mouseButton(true);
-    g().step();
-    Input::mouseButton(false);
-    g().step();
+    pressAndRelease(g());
     EXPECT_EQ(state(), kMainList);
     EXPECT_FALSE(clicked());
 }

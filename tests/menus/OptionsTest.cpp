@@ -48,10 +48,7 @@ protected:
     // Presses the mouse button at (x, y) for one step and lets it go.
     void pressAt(double x, double y) {
         pointAt(x, y);
-        Input::mouseButton(true);
-        g().step();
-        Input::mouseButton(false);
-        g().step();
+        pressAndRelease(g());
     }
 };
 
@@ -243,7 +240,7 @@ TEST_F(Options, HoldingTheButtonOnTheControlsButtonSwitchesOnce) {
 // --- the record ------------------------------------------------------------------------------------
 
 TEST(OptionsRecord, LeavingSavesEveryGameAttributeAndTheNextStartBringsTheVolumesBack) {
-    TempFolder folder;
+    TempDir folder;
     {
         WiredGame game(folder.path());
         game.startScene(scene::kSplash);
@@ -283,7 +280,7 @@ TEST(OptionsRecord, LeavingSavesEveryGameAttributeAndTheNextStartBringsTheVolume
 }
 
 TEST(OptionsRecord, ThePressOnTheBackButtonSavesOnceAndNotWhileTheScreenFadesIn) {
-    TempFolder folder;
+    TempDir folder;
     WiredGame game(folder.path());
     game.startScene(scene::kMenu);
     settle(game);
@@ -311,7 +308,7 @@ TEST(OptionsRecord, ThePressOnTheBackButtonSavesOnceAndNotWhileTheScreenFadesIn)
 }
 
 TEST(OptionsRecord, ASaveThatCannotBeWrittenIsReportedAndLeavesThePreviousRecordWhole) {
-    TempFolder folder;
+    TempDir folder;
     WiredGame game(folder.path());
     std::string error;
     ASSERT_TRUE(game.store().save("mySave", {{"volume", Value(2)}, {"sfx", Value(9)}}, error)) << error;

@@ -21,7 +21,7 @@ namespace {
 using Entries = std::vector<std::pair<std::string, Value>>;
 
 TEST(Splash, PutsTheRecordBackAndMovesOnToTheStartScreenAfterTwoSeconds) {
-    TempFolder folder;
+    TempDir folder;
     WiredGame game(folder.path());
     std::string error;
     ASSERT_TRUE(game.store().save("mySave",
@@ -58,8 +58,8 @@ TEST(Splash, PutsTheRecordBackAndMovesOnToTheStartScreenAfterTwoSeconds) {
 
 TEST(Splash, WithoutARecordOrWithAnUnreadableOneKeepsTheDefaultsAndMovesOnAllTheSame) {
     for (bool corrupt : {false, true}) {
-        TempFolder folder;
-        if (corrupt) std::ofstream(folder.path() + "/mySave.sol") << "not a record\n";
+        TempDir folder;
+        if (corrupt) writeText(folder / "mySave.sol", "not a record\n");
         WiredGame game(folder.path());
         game.startScene(scene::kSplash);
         EXPECT_EQ(Engine::getGameAttribute("volume"), Value(7)) << corrupt;
@@ -88,7 +88,7 @@ TEST(Splash, KeepsTheSavedVolumesInWholeStepsOfZeroToTen) {
     };
     for (const char* name : {"volume", "sfx"}) {
         for (const auto& c : cases) {
-            TempFolder folder;
+            TempDir folder;
             WiredGame game(folder.path());
             std::string error;
             ASSERT_TRUE(game.store().save("mySave", {{name, c.saved}}, error)) << error;
@@ -101,7 +101,7 @@ TEST(Splash, KeepsTheSavedVolumesInWholeStepsOfZeroToTen) {
 }
 
 TEST(Splash, AVolumeBroughtIntoRangeKeepsTheOptionsSliderOnItsTrack) {
-    TempFolder folder;
+    TempDir folder;
     WiredGame game(folder.path());
     std::string error;
     ASSERT_TRUE(game.store().save("mySave", {{"volume", Value(25)}, {"sfx", Value(-4)}}, error)) << error;

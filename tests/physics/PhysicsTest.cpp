@@ -23,8 +23,9 @@
 
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Script.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/GameDefs.h"
 
 namespace tarvex {
 namespace {
@@ -45,35 +46,9 @@ constexpr double kFloorY = 544;
 constexpr double kRightWallX = 640;
 constexpr double kLeftWallX = 96;  // right face of the left wall
 
-AnimationDef anim(const std::string& name, int w, int h, std::optional<ShapeDef> shape) {
-    AnimationDef a;
-    a.id = name;
-    a.name = name;
-    a.width = w;
-    a.height = h;
-    a.durationsMs = {100};
-    a.shape = shape;
-    return a;
-}
-
-ShapeDef box(double x, double y, double w, double h) {
-    ShapeDef s;
-    s.kind = ShapeDef::Kind::Box;
-    s.x = x;
-    s.y = y;
-    s.width = w;
-    s.height = h;
-    return s;
-}
-
-ShapeDef circle(double x, double y, double r) {
-    ShapeDef s;
-    s.kind = ShapeDef::Kind::Circle;
-    s.x = x;
-    s.y = y;
-    s.radius = r;
-    return s;
-}
+using testsupport::anim;
+using testsupport::box;
+using testsupport::circle;
 
 class MemoryData : public GameDataSource {
 public:
@@ -141,23 +116,15 @@ public:
 };
 
 std::shared_ptr<SceneDef> arena() {
-    auto s = std::make_shared<SceneDef>();
+    auto s = testsupport::emptyArena();
     s->id = 0;
-    s->name = "Arena";
-    s->gravityY = 40;
-    s->layers = {LayerDef{0, "Front", {}}};
-    TileLayerDef t;
-    t.columns = 26;
-    t.rows = 18;
-    t.cells.assign(26 * 18, -1);
-    auto set = [&](int col, int row, int tile) { t.cells[static_cast<size_t>(row * 26 + col)] = tile; };
+    auto set = [&](int col, int row, int tile) { testsupport::setTile(*s, col, row, tile); };
     for (int c = 0; c < 26; ++c) set(c, 17, 0);
     for (int r = 14; r <= 16; ++r) {
         set(2, r, 1);
         set(20, r, 1);
     }
     set(10, 16, 2);  // drawn only
-    s->tileLayers = {t};
     s->behaviours = {BehaviourDef{"Probe", "scripts.PhysicsProbe", true, {}}};
     return s;
 }
@@ -175,13 +142,7 @@ struct Seen {
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        oldSink_ = Log::setSink([this](const std::string& line) { log.push_back(line); });
-    }
-    void TearDown() override {
-        engine.reset();
-        Log::setSink(oldSink_);
-    }
+    void TearDown() override { engine.reset(); }
 
     // Starts the arena with these actors; scene actor ids are their indices.
     void start(const std::vector<Placed>& actors, const std::function<void(SceneDef&)>& tuneScene = nullptr) {
@@ -242,8 +203,8 @@ protected:
     std::vector<std::string> log;  // what the engine logged, kept off the test output
 
 private:
+    testsupport::LogCapture logCapture_{log};
     std::map<Actor*, std::vector<Seen>> watched_;
-    Log::Sink oldSink_;
 };
 
 // --- resting and walls ----------------------------------------------------------------------

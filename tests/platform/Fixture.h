@@ -10,71 +10,28 @@
 // Font 12 has 'A' (5 pixels of ink, advance 6) and 'B' (7 pixels, advance 8).
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/core/GameData.h"
+#include "tests/support/Files.h"
+#include "tests/support/Sdl.h"
+#include "tests/support/TempDir.h"
 
 namespace tarvex::testing {
+
+// These tests run without a display or a sound card unless told otherwise
+// (testsupport::kSdlDummyDrivers), each in a fresh folder of its own.
+using testsupport::TempWorkDir;
+using testsupport::writePng;
+using testsupport::writeText;
 
 constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00,
                         kGrey = 0xFF202020, kWhite = 0xFFFFFFFF, kClear = 0x00000000;
 constexpr std::uint32_t kBetaColour = 0x336699;
-
-// These tests run without a display or a sound card unless told otherwise.
-inline const bool kHeadless = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return true;
-}();
-
-inline void writePng(const std::filesystem::path& file, int w, int h,
-                     const std::function<std::uint32_t(int x, int y)>& pixel) {
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x) row[x] = pixel(x, y);
-    }
-    int rc = IMG_SavePNG(s, file.string().c_str());
-    SDL_FreeSurface(s);
-    if (rc != 0) throw std::runtime_error("cannot write " + file.string());
-}
-
-inline void writeText(const std::filesystem::path& file, const std::string& text) {
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-// A fresh temporary folder that the test works in; removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-sdl-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::current_path(old_, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_, old_;
-};
 
 class MemoryData : public GameDataSource {
 public:

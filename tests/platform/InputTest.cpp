@@ -246,7 +246,7 @@ TEST_F(PadTest, PadsAreNumberedInConnectionOrderAndLetGoWhenUnplugged) {
 // The mouse and the stretched picture in full screen ---------------------------------------------------
 
 TEST(WindowTest, FullScreenStretchesThePictureAndMapsTheMouseBack) {
-    TempFolder folder;
+    TempWorkDir folder;
     writeSmallGameArt();
     auto data = smallGame();
     Input::reset();

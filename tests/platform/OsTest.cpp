@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,23 +17,15 @@
 #include "Fixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "tests/support/LogCapture.h"
 
 namespace tarvex::testing {
 namespace {
 
-// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        old_ = Log::setSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { Log::setSink(old_); }
-    std::vector<std::string> lines;
-
-private:
-    Log::Sink old_;
-};
+using testsupport::LogCapture;
+using testsupport::readText;
 
 TEST(WebAddressTest, OnlyPlainWebAddressesReachTheBrowser) {
     struct Case {
@@ -68,7 +60,7 @@ TEST(WebAddressTest, OnlyPlainWebAddressesReachTheBrowser) {
 }
 
 TEST(WebAddressTest, TheBrowserIsStartedWithTheAddressAsOneArgumentAndNoShell) {
-    TempFolder folder;
+    TempWorkDir folder;
     // A stand-in for xdg-open that writes down what it was given.
     const auto bin = folder.path() / "bin";
     std::filesystem::create_directories(bin);
@@ -88,16 +80,13 @@ TEST(WebAddressTest, TheBrowserIsStartedWithTheAddressAsOneArgumentAndNoShell) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     setenv("PATH", savedPath.c_str(), 1);
 
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "1|" + url);
+    EXPECT_EQ(readText(out), "1|" + url);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "pwned"));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "pwned2"));
 }
 
 TEST(PictureFileTest, MissingAndBrokenFilesGiveNothingAndOneLine) {
-    TempFolder folder;
+    TempWorkDir folder;
     writeText("broken.png", "\x89PNG\r\n\x1a\nnot really a picture");
     writePng("good.png", 3, 2, [](int, int) { return kRed; });
     SdlPlatform platform(SdlPlatform::Options{true, false});
@@ -107,14 +96,30 @@ TEST(PictureFileTest, MissingAndBrokenFilesGiveNothingAndOneLine) {
     EXPECT_EQ(loader->loadImage("assets/graphics/1x/sprite-9-0.png"), nullptr);
     EXPECT_EQ(loader->loadImage("assets/graphics/1x/sprite-9-0.png"), nullptr);
     EXPECT_EQ(loader->loadImage("broken.png"), nullptr);
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[0], "Missing asset: assets/graphics/1x/sprite-9-0.png");
-    EXPECT_NE(log.lines[1].find("broken.png"), std::string::npos);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], "Missing asset: assets/graphics/1x/sprite-9-0.png");
+    EXPECT_NE(log.lines()[1].find("broken.png"), std::string::npos);
 
     auto good = loader->loadImage("good.png");
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(good->width, 3);
     EXPECT_EQ(good->height, 2);
+
+    // A file whose header is sound but whose pixels are cut short: known by its
+    // size at once, decoded on a worker, and found unreadable when drawn. Each of
+    // them leaves SDL's error text on its worker, which must not outlive it.
+    std::ifstream in("good.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "cut-" + std::to_string(i) + ".png";
+        writeText(name, bytes.substr(0, 40));
+        auto cut = loader->loadImage(name);
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->width, 3);
+        EXPECT_EQ(sdlImageOf(*cut)->surface(), nullptr);
+        ASSERT_EQ(log.lines().size(), 3u + i);
+        EXPECT_NE(log.lines().back().find("Unreadable picture " + name), std::string::npos) << log.lines().back();
+    }
 }
 
 // Sound through the (dummy) audio device ------------------------------------------------------------
@@ -129,12 +134,11 @@ void writeWav(const std::filesystem::path& file, int milliseconds) {
     tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
     tag("data"); u32(samples * 2);
     for (int i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i % 50) * 200));
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    writeText(file, std::string(bytes.begin(), bytes.end()));
 }
 
 TEST(SoundTest, ChannelsPlayReplaceLoopAndReportTheirEnd) {
-    TempFolder folder;
+    TempWorkDir folder;
     writeWav("assets/sfx/sound-1.wav", 30);
     writeWav("assets/sfx/sound-2.wav", 3000);
     auto data = smallGame();
@@ -172,8 +176,8 @@ TEST(SoundTest, ChannelsPlayReplaceLoopAndReportTheirEnd) {
     EXPECT_EQ(Mix_Playing(4), 1);
     engine.stopAllSounds();
     EXPECT_EQ(Mix_Playing(-1), 0);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], "Missing asset: assets/sfx/sound-3.ogg");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "Missing asset: assets/sfx/sound-3.ogg");
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ protected:
         for (int i = 0; i < n; ++i) engine->step();
     }
 
-    TempFolder folder;
+    TempWorkDir folder;
     std::unique_ptr<MemoryData> data;
     std::unique_ptr<SdlPlatform> platform;
     std::unique_ptr<Engine> engine;

@@ -42,10 +42,10 @@ TEST(SelectionController, OpensOnTheStartRowWithTwoLivesAndLevelOneOfTheModesLev
             EXPECT_EQ(game.number("_player2"), c.player2);
         }
         EXPECT_EQ(game.nextScene(), c.nextScene);
-        EXPECT_EQ(SelectionGame::animationOf(pic::kLevel), "1");
-        EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer1), "1");
+        EXPECT_EQ(animationOf(pic::kLevel), "1");
+        EXPECT_EQ(animationOf(pic::kPlayer1), "1");
         if (flagsOf(c.mode).scene == scene::kTwoPlayerSelection) {
-            EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer2), "2");
+            EXPECT_EQ(animationOf(pic::kPlayer2), "2");
         }
 
         Actor* indicator = game.get("_lifeindicator").asActor();
@@ -100,8 +100,8 @@ TEST(SelectionController, RowKeysActAtOnceWhileASlideRuns) {
     game.tap("up");
     EXPECT_EQ(game.number("_select"), 1) << "the row changes while the lock is set";
     game.run(500);
-    EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer1), "2") << "the slide finishes on its own row";
-    EXPECT_EQ(SelectionGame::animationOf(pic::kLevel), "1");
+    EXPECT_EQ(animationOf(pic::kPlayer1), "2") << "the slide finishes on its own row";
+    EXPECT_EQ(animationOf(pic::kLevel), "1");
     EXPECT_FALSE(game.locked());
 }
 
@@ -165,7 +165,7 @@ TEST(SelectionController, ClicksOnTheLivesIndicatorStepTheLivesDownAndSelectTheL
     ASSERT_TRUE(indicator);
     std::vector<double> lives;
     for (int i = 0; i < 3; ++i) {
-        game.clickOn(indicator);
+        clickOn(game, indicator);
         lives.push_back(game.number("_lives"));
         if (i == 0) {
             EXPECT_EQ(game.number("_select"), 5);
@@ -199,7 +199,7 @@ TEST(SelectionController, TheLivesClickIgnoresTheSlideLock) {
     game.tap("right");  // a level slide
     ASSERT_TRUE(game.locked());
     Actor* indicator = game.get("_lifeindicator").asActor();
-    game.clickOn(indicator);
+    clickOn(game, indicator);
     EXPECT_EQ(game.number("_lives"), 1);
     EXPECT_EQ(game.number("_select"), 5);
 }
@@ -218,7 +218,7 @@ TEST(SelectionController, LeftAndRightDoNothingOnTheStartRowNorOnTheOnePlayerTem
         EXPECT_FALSE(game.locked()) << "no lock is taken on the temper row";
         game.run(600);
         EXPECT_EQ(game.number("_player2"), p2);
-        EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer1), "1");
+        EXPECT_EQ(animationOf(pic::kPlayer1), "1");
     }
 }
 

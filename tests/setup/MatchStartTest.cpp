@@ -55,7 +55,7 @@ std::vector<Placed> queuedFightersAndPortraits(const Engine& e) {
 // level loads at its end and not before.
 void throughTheFadeOut(SelectionGame& game, int level) {
     const Engine& e = game.engine();
-    ASSERT_EQ(leavingFor(e), level);
+    ASSERT_EQ(switchingTo(e), level);
     ASSERT_TRUE(e.transition().leave && e.transition().enter);
     EXPECT_EQ(e.transition().leave->kind, Transition::Kind::FadeOut);
     EXPECT_DOUBLE_EQ(e.transition().leave->seconds, 1.5);
@@ -137,7 +137,7 @@ TEST(MatchStart, TheLivesChoiceGivesOneLifeMore) {
         game.taps(keys);
         game.holdMouseAt(410, 480);  // the start box works from any row
         EXPECT_EQ(GameHarness::attr("Lives"), Value(lives));
-        EXPECT_EQ(leavingFor(game.engine()), scene::kLevel1Multiplayer);
+        EXPECT_EQ(switchingTo(game.engine()), scene::kLevel1Multiplayer);
     }
 }
 
@@ -154,7 +154,7 @@ TEST(MatchStart, TheStartBoxLeavesOutItsEdges) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
         SelectionGame game(Mode::VersusComputer);
         game.holdMouseAt(c.x, c.y);
-        EXPECT_EQ(leavingFor(game.engine()), c.starts ? scene::kLevel1Single : -1);
+        EXPECT_EQ(switchingTo(game.engine()), c.starts ? scene::kLevel1Single : -1);
     }
 }
 
@@ -164,7 +164,7 @@ TEST(MatchStart, AClickShorterThanAStepOnTheStartBoxStarts) {
     Input::mouseButton(true);
     Input::mouseButton(false);
     game.step();
-    EXPECT_EQ(leavingFor(game.engine()), 0) << "the button is down in the first step";
+    EXPECT_EQ(switchingTo(game.engine()), 0) << "the button is down in the first step";
     game.step();
     EXPECT_FALSE(Input::mouseDown()) << "and up in the next";
 }
@@ -190,7 +190,7 @@ TEST(MatchStart, EnterAndSpaceStartOnlyOnTheStartRowAndNeverWithTheButtonHeld) {
         game.taps(c.toRow);
         if (c.holdButton) game.holdMouseAt(20, 20);
         game.tap(c.control);
-        EXPECT_EQ(leavingFor(game.engine()), c.starts ? scene::kLevel1Endless : -1);
+        EXPECT_EQ(switchingTo(game.engine()), c.starts ? scene::kLevel1Endless : -1);
     }
 }
 
@@ -201,7 +201,7 @@ TEST(MatchStart, AStartBeforeASlidesSwapUsesTheChoiceFromBeforeTheSlide) {
     game.step(5);
     game.holdMouseAt(410, 480);
     SelectionGame::letGoOfMouse();
-    ASSERT_EQ(leavingFor(game.engine()), scene::kLevel1Multiplayer);
+    ASSERT_EQ(switchingTo(game.engine()), scene::kLevel1Multiplayer);
     game.step(30);
     EXPECT_EQ(game.number("_player1"), 2) << "the swap still runs during the fade-out";
     game.step(119);

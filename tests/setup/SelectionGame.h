@@ -1,8 +1,9 @@
 #pragma once
 // SelectionGame: the real game headless on the selection screen of one match mode,
 // entered with "1player" and "Versusmode" set as the main menu sets them, with
-// the player's hands (keys tapped, the mouse held and clicked) and readers for the
-// selection controller "Sceneselect", the pictures and what is drawn.
+// the player's hands (keys tapped, the mouse held) and readers for the selection
+// controller "Sceneselect" and what is drawn. Clicks and the readers of the
+// pictures and of the scene are the shared ones (tests/support/Scenes.h).
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Script.h"
+#include "tests/support/Scenes.h"
 
 namespace tarvex::test {
+
+using testsupport::animationOf;
+using testsupport::clickOn;
+using testsupport::sceneScript;
+using testsupport::switchingTo;
 
 enum class Mode { VersusComputer, SoloEndless, TwoPlayerVersus, TwoPlayerEndless };
 
@@ -103,18 +110,6 @@ public:
     }
     // The button comes up with the next step.
     static void letGoOfMouse() { Input::mouseButton(false); }
-    // A click as a player makes it: the pointer comes over (x, y), the button goes
-    // down, then up, a step each.
-    void clickAt(double x, double y) {
-        Input::mouseMove(x, y);
-        step();
-        Input::mouseButton(true);
-        step();
-        Input::mouseButton(false);
-        step();
-    }
-    void clickOn(const Actor* a) { clickAt(a->getX() + a->getWidth() / 2, a->getY() + a->getHeight() / 2); }
-
     // --- what is drawn ----------------------------------------------------------------------
     std::vector<DrawCommand> drawing() const {
         G g;
@@ -133,18 +128,8 @@ public:
         return font ? font->getTextWidth(text) / Engine::SCALE : -1;
     }
 
-    static std::string animationOf(int sceneActorId) {
-        Actor* a = Script::getActor(sceneActorId);
-        return a ? a->getAnimation() : "<no actor>";
-    }
-
 private:
     Mode mode_;
 };
-
-// The scene a switch under way leads to, or -1 when none is leaving.
-inline int leavingFor(const Engine& e) {
-    return e.transition().phase == Engine::TransitionState::Phase::Leaving ? e.transition().target : -1;
-}
 
 }  // namespace tarvex::test

@@ -13,13 +13,6 @@
 namespace tarvex::test {
 namespace {
 
-Script* sceneScript(const Engine& e) {
-    std::string name = "scripts.SceneEvents_" + std::to_string(e.currentSceneId());
-    for (Script* s : e.sceneScripts())
-        if (s->className() == name) return s;
-    return nullptr;
-}
-
 // The texts other than the controller's "lives" label.
 std::vector<Text> sceneTexts(const SelectionGame& game) {
     std::vector<Text> out;
@@ -166,7 +159,7 @@ TEST(SelectionScenes, TheTemperKeysActOnlyOnTheTemperRow) {
     game.taps({"Down", "Down"});  // player 1's fighter row
     game.taps({"left"});
     EXPECT_EQ(GameHarness::attr("player2AI"), Value(2));
-    EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer1), "10") << "there the keys are the fighter's";
+    EXPECT_EQ(animationOf(pic::kPlayer1), "10") << "there the keys are the fighter's";
     game.taps({"Down"});  // the temper row
     ASSERT_EQ(game.number("_select"), 3);
     game.taps({"left"});
@@ -240,14 +233,14 @@ TEST(SelectionScenes, EscapeGoesBackToTheMenuWithShortBlackFades) {
         SelectionGame game(mode);
         sceneScript(game.engine())->setEnabled(false);
         game.tap("Escape");
-        EXPECT_EQ(leavingFor(game.engine()), -1) << "not while disabled";
+        EXPECT_EQ(switchingTo(game.engine()), -1) << "not while disabled";
         sceneScript(game.engine())->setEnabled(true);
         game.step();  // Escape comes up
-        EXPECT_EQ(leavingFor(game.engine()), -1) << "not when it comes up";
+        EXPECT_EQ(switchingTo(game.engine()), -1) << "not when it comes up";
 
         game.tap("Escape");
         const Engine& e = game.engine();
-        ASSERT_EQ(leavingFor(e), scene::kMenu);
+        ASSERT_EQ(switchingTo(e), scene::kMenu);
         ASSERT_TRUE(e.transition().leave && e.transition().enter);
         EXPECT_DOUBLE_EQ(e.transition().leave->seconds, 0.2);
         EXPECT_EQ(e.transition().leave->kind, Transition::Kind::FadeOut);

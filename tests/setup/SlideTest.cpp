@@ -33,43 +33,69 @@ struct SlideCase {
     double before, after;   // its value (a scene id for _nextscene)
 };
 
+// A row's picture: the keys that select its row, its home, where it goes out to
+// and comes back in from on a slide to the next value (the other way round to
+// the previous one), the steps of each move and wait, and the attribute the swap
+// writes.
+struct Row {
+    std::vector<std::string> keysTo;
+    int picture;
+    double homeX, homeY, nextOutX, nextJumpX;
+    int tweenSteps, delaySteps;
+    const char* attribute;
+};
+const Row kPlayer1Row{{"Down", "Down"}, pic::kPlayer1, 194, 330, 294, 94, 20, 21, "_player1"};
+const Row kPlayer2Row{{"Down", "Down", "Down"}, pic::kPlayer2, 600, 330, 700, 500, 20, 21, "_player2"};
+const Row kLevelRow{{"Down"}, pic::kLevel, 291, 69, 562, 20, 25, 26, "_nextscene"};
+
+enum class Way { Next, Previous };
+
+// What starts the slide: a key on the picture's row, or the mouse at a place on any row.
+struct Start {
+    By by;
+    const char* control;
+    double mouseX, mouseY;
+};
+Start key(const char* control) { return {By::Key, control, 0, 0}; }
+Start mouseAt(double x, double y) { return {By::Mouse, nullptr, x, y}; }
+
+SlideCase slide(const char* what, Mode mode, const Row& row, Way way, const Start& start, const char* from,
+                const char* to, double before, double after) {
+    const bool next = way == Way::Next;
+    return {what, mode, start.by == By::Key ? row.keysTo : std::vector<std::string>{}, start.by, start.control,
+            start.mouseX, start.mouseY, row.picture, from, to, row.homeX, row.homeY,
+            next ? row.nextOutX : row.nextJumpX, next ? row.nextJumpX : row.nextOutX, row.tweenSteps, row.delaySteps,
+            row.attribute, before, after};
+}
+
 double attributeValue(const SelectionGame& game, const std::string& attribute) {
     return attribute == "_nextscene" ? game.nextScene() : game.number(attribute);
 }
 
 TEST(Slides, MoveOutSwapJumpAndComeHomeOnTheirTimetable) {
-    const std::vector<std::string> level = {"Down"}, p1 = {"Down", "Down"}, p2 = {"Down", "Down", "Down"};
+    constexpr Way N = Way::Next, P = Way::Previous;
     const SlideCase cases[] = {
-        {"player 1 next by key", Mode::TwoPlayerVersus, p1, By::Key, "right", 0, 0,
-         pic::kPlayer1, "1", "2", 194, 330, 294, 94, 20, 21, "_player1", 1, 2},
-        {"player 1 next from 10 by key", Mode::VersusComputer, p1, By::Key, "right", 0, 0,
-         pic::kPlayer1, "10", "1", 194, 330, 294, 94, 20, 21, "_player1", 1, 1},
-        {"player 1 previous from 1 by key", Mode::SoloEndless, p1, By::Key, "left", 0, 0,
-         pic::kPlayer1, "1", "10", 194, 330, 94, 294, 20, 21, "_player1", 1, 10},
-        {"player 1 previous by its arrow box", Mode::TwoPlayerEndless, {}, By::Mouse, nullptr, 94, 310,
-         pic::kPlayer1, "1", "10", 194, 330, 94, 294, 20, 21, "_player1", 1, 10},
-        {"player 1 next by its arrow box, just right of the picture", Mode::VersusComputer, {}, By::Mouse, nullptr,
-         200, 350, pic::kPlayer1, "1", "2", 194, 330, 294, 94, 20, 21, "_player1", 1, 2},
-        {"player 1 next at the far corner of its arrow box", Mode::TwoPlayerVersus, {}, By::Mouse, nullptr, 344, 390,
-         pic::kPlayer1, "1", "2", 194, 330, 294, 94, 20, 21, "_player1", 1, 2},
-        {"player 2 next by key", Mode::TwoPlayerVersus, p2, By::Key, "right", 0, 0,
-         pic::kPlayer2, "2", "3", 600, 330, 700, 500, 20, 21, "_player2", 2, 3},
-        {"player 2 previous from 1 by key", Mode::TwoPlayerEndless, p2, By::Key, "left", 0, 0,
-         pic::kPlayer2, "1", "10", 600, 330, 500, 700, 20, 21, "_player2", 2, 10},
-        {"player 2 previous by its arrow box", Mode::TwoPlayerVersus, {}, By::Mouse, nullptr, 550, 380,
-         pic::kPlayer2, "2", "1", 600, 330, 500, 700, 20, 21, "_player2", 2, 1},
-        {"player 2 next by its arrow box", Mode::TwoPlayerVersus, {}, By::Mouse, nullptr, 690, 320,
-         pic::kPlayer2, "2", "3", 600, 330, 700, 500, 20, 21, "_player2", 2, 3},
-        {"level next by key", Mode::TwoPlayerVersus, level, By::Key, "right", 0, 0,
-         pic::kLevel, "1", "2", 291, 69, 562, 20, 25, 26, "_nextscene", 24, 29},
-        {"level next from 5 by key", Mode::TwoPlayerVersus, level, By::Key, "right", 0, 0,
-         pic::kLevel, "5", "1", 291, 69, 562, 20, 25, 26, "_nextscene", 24, 24},
-        {"level previous from 1 by key", Mode::TwoPlayerEndless, level, By::Key, "left", 0, 0,
-         pic::kLevel, "1", "5", 291, 69, 20, 562, 25, 26, "_nextscene", 23, 28},
-        {"level previous by its region", Mode::VersusComputer, {}, By::Mouse, nullptr, 225, 110,
-         pic::kLevel, "1", "5", 291, 69, 20, 562, 25, 26, "_nextscene", 0, 6},
-        {"level next by its region", Mode::SoloEndless, {}, By::Mouse, nullptr, 608, 210,
-         pic::kLevel, "3", "4", 291, 69, 562, 20, 25, 26, "_nextscene", 23, 31},
+        slide("player 1 next by key", Mode::TwoPlayerVersus, kPlayer1Row, N, key("right"), "1", "2", 1, 2),
+        slide("player 1 next from 10 by key", Mode::VersusComputer, kPlayer1Row, N, key("right"), "10", "1", 1, 1),
+        slide("player 1 previous from 1 by key", Mode::SoloEndless, kPlayer1Row, P, key("left"), "1", "10", 1, 10),
+        slide("player 1 previous by its arrow box", Mode::TwoPlayerEndless, kPlayer1Row, P, mouseAt(94, 310), "1",
+              "10", 1, 10),
+        slide("player 1 next by its arrow box, just right of the picture", Mode::VersusComputer, kPlayer1Row, N,
+              mouseAt(200, 350), "1", "2", 1, 2),
+        slide("player 1 next at the far corner of its arrow box", Mode::TwoPlayerVersus, kPlayer1Row, N,
+              mouseAt(344, 390), "1", "2", 1, 2),
+        slide("player 2 next by key", Mode::TwoPlayerVersus, kPlayer2Row, N, key("right"), "2", "3", 2, 3),
+        slide("player 2 previous from 1 by key", Mode::TwoPlayerEndless, kPlayer2Row, P, key("left"), "1", "10", 2,
+              10),
+        slide("player 2 previous by its arrow box", Mode::TwoPlayerVersus, kPlayer2Row, P, mouseAt(550, 380), "2",
+              "1", 2, 1),
+        slide("player 2 next by its arrow box", Mode::TwoPlayerVersus, kPlayer2Row, N, mouseAt(690, 320), "2", "3", 2,
+              3),
+        slide("level next by key", Mode::TwoPlayerVersus, kLevelRow, N, key("right"), "1", "2", 24, 29),
+        slide("level next from 5 by key", Mode::TwoPlayerVersus, kLevelRow, N, key("right"), "5", "1", 24, 24),
+        slide("level previous from 1 by key", Mode::TwoPlayerEndless, kLevelRow, P, key("left"), "1", "5", 23, 28),
+        slide("level previous by its region", Mode::VersusComputer, kLevelRow, P, mouseAt(225, 110), "1", "5", 0, 6),
+        slide("level next by its region", Mode::SoloEndless, kLevelRow, N, mouseAt(608, 210), "3", "4", 23, 31),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,7 +171,7 @@ TEST(Slides, EachModeWritesItsOwnLevelSetByKeysAndByTheRegions) {
             game.tap("left");
             game.run(600);
             EXPECT_EQ(game.nextScene(), c.scenes[4]);
-            EXPECT_EQ(SelectionGame::animationOf(pic::kLevel), "5");
+            EXPECT_EQ(animationOf(pic::kLevel), "5");
         }
         {
             SelectionGame game(c.mode);  // on the start row: the regions work from any row
@@ -170,7 +196,7 @@ TEST(Slides, TheLeftRegionsColumnIsOnlyTheLeftRegion) {
     SelectionGame::letGoOfMouse();
     EXPECT_FALSE(game.locked());
     game.run(600);
-    EXPECT_EQ(SelectionGame::animationOf(pic::kLevel), "1");
+    EXPECT_EQ(animationOf(pic::kLevel), "1");
 }
 
 TEST(Slides, AnInputDuringASlideIsDroppedAndOneAfterTheUnlockCounts) {
@@ -190,8 +216,8 @@ TEST(Slides, AnInputDuringASlideIsDroppedAndOneAfterTheUnlockCounts) {
     game.tap("right");
     EXPECT_TRUE(game.locked());
     game.run(500);
-    EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer1), "2");
-    EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer2), "3");
+    EXPECT_EQ(animationOf(pic::kPlayer1), "2");
+    EXPECT_EQ(animationOf(pic::kPlayer2), "3");
     EXPECT_EQ(game.number("_player2"), 3);
 }
 
@@ -215,13 +241,13 @@ TEST(Slides, HoldingTheButtonOnAnArrowSlidesAgainEachTimeTheLockClears) {
         std::vector<std::string> shown;
         for (int i = 0; i < 3; ++i) {
             game.step(c.slideSteps / 2);  // the swap of this slide
-            shown.push_back(SelectionGame::animationOf(c.picture));
+            shown.push_back(animationOf(c.picture));
             if (i < 2) game.step(c.slideSteps / 2);  // the next starts in the step of the unlock
         }
         EXPECT_EQ(shown, c.shown);
         SelectionGame::letGoOfMouse();
         game.run(1000);
-        EXPECT_EQ(SelectionGame::animationOf(c.picture), c.shown.back()) << "the slides stop with the button";
+        EXPECT_EQ(animationOf(c.picture), c.shown.back()) << "the slides stop with the button";
     }
 }
 

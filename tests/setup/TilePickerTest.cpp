@@ -67,9 +67,9 @@ TEST(FighterTiles, EachTilePicksTheFighterWhosePortraitItIsAndShowsItInThePictur
             int expected = choiceOfPortrait(t->getType()->ID());
             SCOPED_TRACE(testing::Message() << "player " << player << " tile of type " << t->getType()->ID());
             EXPECT_EQ(expected, slot + 1) << "the tiles stand in the order of the fighters";
-            game.clickOn(t);
+            clickOn(game, t);
             EXPECT_EQ(game.number(player == 1 ? "_player1" : "_player2"), expected);
-            EXPECT_EQ(SelectionGame::animationOf(player == 1 ? pic::kPlayer1 : pic::kPlayer2),
+            EXPECT_EQ(animationOf(player == 1 ? pic::kPlayer1 : pic::kPlayer2),
                       std::to_string(expected));
             std::string set = kAllGrey;
             set[slot] = 'p';
@@ -86,10 +86,10 @@ TEST(FighterTiles, EachTilePicksTheFighterWhosePortraitItIsAndShowsItInThePictur
 TEST(FighterTiles, ClickingThePickAgainKeepsItAndWritesItAgain) {
     SelectionGame game(Mode::TwoPlayerVersus);
     Actor* third = tile(1, 2);
-    game.clickOn(third);
+    clickOn(game, third);
     ASSERT_EQ(game.number("_player1"), 3);
     Script::setValueForScene("Sceneselect", "_player1", 7);
-    game.clickOn(third);
+    clickOn(game, third);
     EXPECT_EQ(game.number("_player1"), 3);
     EXPECT_EQ(tilesOf(1), "ggpggggggg");
 }
@@ -107,14 +107,14 @@ TEST(FighterTiles, APressOverATileReleasedElsewherePicksNothing) {
     game.step();
     EXPECT_EQ(tilesOf(2), kAllGrey);
     EXPECT_EQ(game.number("_player2"), 2);
-    EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer2), "2");
+    EXPECT_EQ(animationOf(pic::kPlayer2), "2");
 }
 
 TEST(FighterTiles, ThePickedFightersAreTheOnesThatStart) {
     SelectionGame game(Mode::TwoPlayerVersus);
-    game.clickOn(tile(1, 3));  // fighter 4
-    game.clickOn(tile(2, 7));  // fighter 8
-    game.clickOn(tile(2, 1));  // fighter 2, player 2's last pick
+    clickOn(game, tile(1, 3));  // fighter 4
+    clickOn(game, tile(2, 7));  // fighter 8
+    clickOn(game, tile(2, 1));  // fighter 2, player 2's last pick
     game.tap("Enter");
     game.step(149);  // to the end of the fade-out, before the fighters fall
     ASSERT_EQ(game.engine().currentSceneId(), scene::kLevel1Multiplayer);
@@ -136,12 +136,12 @@ TEST(FighterTiles, ThePickedFightersAreTheOnesThatStart) {
 
 TEST(FighterTiles, ALaterSlideGoesOnFromThePickAndLeavesTheTilesAsTheyAre) {
     SelectionGame game(Mode::TwoPlayerVersus);
-    game.clickOn(tile(1, 6));  // fighter 7
-    game.clickOn(tile(2, 0));  // fighter 1
+    clickOn(game, tile(1, 6));  // fighter 7
+    clickOn(game, tile(2, 0));  // fighter 1
     game.taps({"Down", "Down", "right", "Down", "left"});
-    EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer1), "8");
+    EXPECT_EQ(animationOf(pic::kPlayer1), "8");
     EXPECT_EQ(game.number("_player1"), 8);
-    EXPECT_EQ(SelectionGame::animationOf(pic::kPlayer2), "10");
+    EXPECT_EQ(animationOf(pic::kPlayer2), "10");
     EXPECT_EQ(game.number("_player2"), 10);
     EXPECT_EQ(tilesOf(1), "ggggggpggg") << "the slide does not move the mark";
     EXPECT_EQ(tilesOf(2), "pggggggggg");

@@ -9,8 +9,6 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -22,11 +20,14 @@
 #include <vector>
 
 #include "Generator.h"
+#include "tests/support/TempDir.h"
+#include "Text.h"
 
 namespace fs = std::filesystem;
 using tarvex::gen::generate;
 using tarvex::gen::Options;
 using tarvex::gen::Result;
+using tarvex::testsupport::TempDir;
 
 namespace {
 
@@ -82,25 +83,21 @@ bool anyOpaque(const Image& img) {
     return false;
 }
 
-fs::path makeTempDir(const std::string& name) {
-    const fs::path d = fs::temp_directory_path() / ("tarvex-tools-test-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
 Result runOn(const std::string& resources, const fs::path& root) {
     Options o;
     o.resources = resources;
     o.root = root.string();
     o.fontDir = TARVEX_DEJAVU_DIR;
-    return generate(o);
+    Result r = generate(o);
+    tarvex::gen::quitText();  // the generator's faces and SDL_ttf, closed as its program does
+    return r;
 }
 
 class GeneratedFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root_ = new fs::path(makeTempDir("fixture"));
+        dir_ = new TempDir("tarvex-tools-fixture");
+        root_ = new fs::path(dir_->path());
         // A file of ours from an older data set, and one that is not ours.
         fs::create_directories(*root_ / "assets/graphics/1x");
         std::ofstream(*root_ / "assets/graphics/1x/sprite-999-0.png") << "old";
@@ -108,16 +105,18 @@ protected:
         result_ = new Result(runOn(TARVEX_GEN_FIXTURE, *root_));
     }
     static void TearDownTestSuite() {
-        fs::remove_all(*root_);
+        delete dir_;  // and the folder with it
         delete root_;
         delete result_;
     }
     static fs::path gfx(const std::string& name) { return *root_ / "assets/graphics/1x" / name; }
 
+    static TempDir* dir_;
     static fs::path* root_;
     static Result* result_;
 };
 
+TempDir* GeneratedFixture::dir_ = nullptr;
 fs::path* GeneratedFixture::root_ = nullptr;
 Result* GeneratedFixture::result_ = nullptr;
 
@@ -349,23 +348,23 @@ TEST_F(GeneratedFixture, SoundsAreMonoPcmEffectsShortAndMusicLoopsSeamlessly) {
 }
 
 TEST_F(GeneratedFixture, AnotherRunWritesTheSameBytes) {
-    const fs::path again = makeTempDir("again");
+    const TempDir againDir("tarvex-tools-again");
+    const fs::path& again = againDir.path();
     const Result r = runOn(TARVEX_GEN_FIXTURE, again);
     ASSERT_TRUE(r.ok()) << r.message;
     ASSERT_EQ(r.files, result_->files);
     for (const auto& f : r.files) EXPECT_EQ(readBytes(again / f), readBytes(*root_ / f)) << f;
-    fs::remove_all(again);
 }
 
 TEST(AssetGenerator, MissingResourcesSkipAndLeaveAnEmptyManifest) {
-    const fs::path root = makeTempDir("missing");
+    const TempDir rootDir("tarvex-tools-missing");
+    const fs::path& root = rootDir.path();
     const Result r = runOn((root / "no-such-resources.xml").string(), root);
     EXPECT_TRUE(r.skipped);
     EXPECT_TRUE(r.ok());
     EXPECT_NE(r.message.find("no-such-resources.xml"), std::string::npos) << r.message;
     EXPECT_TRUE(fs::exists(root / "manifest"));
     EXPECT_EQ(readBytes(root / "manifest"), "");
-    fs::remove_all(root);
 }
 
 TEST(AssetGenerator, BadResourcesGiveAMessageNamingFileAndLine) {
@@ -384,7 +383,8 @@ TEST(AssetGenerator, BadResourcesGiveAMessageNamingFileAndLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path root = makeTempDir("bad");
+        const TempDir rootDir("tarvex-tools-bad");
+        const fs::path& root = rootDir.path();
         const fs::path xml = root / "resources.xml";
         std::ofstream(xml) << c.xml;
         const Result r = runOn(xml.string(), root);
@@ -395,7 +395,6 @@ TEST(AssetGenerator, BadResourcesGiveAMessageNamingFileAndLine) {
             EXPECT_NE(r.message.find(xml.string()), std::string::npos) << r.message;
         }
         EXPECT_FALSE(fs::exists(root / "manifest")) << "no list of assets that were not made";
-        fs::remove_all(root);
     }
 }
 

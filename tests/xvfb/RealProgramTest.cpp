@@ -153,6 +153,13 @@ protected:
         c.set = {"DISPLAY=" + x_.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                  "XDG_DATA_HOME=" + data_.path().string()};
         c.unset = {"TARVEX_PLATFORM", "TARVEX_FRAMES", "XAUTHORITY", "WAYLAND_DISPLAY"};
+#ifdef TARVEX_PROGRAM_PRELOAD
+        // The checked build: the GL drivers stay loaded (KeepGlDriver.c), ahead of the sanitizers.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        c.set.push_back(std::string("LD_PRELOAD=") + TARVEX_PROGRAM_PRELOAD);
+        c.set.push_back("ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) +
+                        "verify_asan_link_order=0");
+#endif
         c.stdoutTo = scratch_.path() / (logName + ".out");
         c.stderrTo = scratch_.path() / (logName + ".err");
         return Child(c);
@@ -160,12 +167,7 @@ protected:
 
     std::string programLog(const std::string& logName) {
         std::string text;
-        for (const char* part : {".out", ".err"}) {
-            std::ifstream in(scratch_.path() / (logName + part));
-            std::stringstream s;
-            s << in.rdbuf();
-            text += s.str();
-        }
+        for (const char* part : {".out", ".err"}) text += readText(scratch_.path() / (logName + part));
         return text.empty() ? "(the program wrote nothing)" : text;
     }
 

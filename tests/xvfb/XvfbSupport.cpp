@@ -115,19 +115,6 @@ int exitCodeOf(int status) {
 
 }  // namespace
 
-// --- temporary folders ----------------------------------------------------------------------------
-
-TempDir::TempDir(const std::string& prefix) {
-    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder: " + pattern);
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 // --- child processes -------------------------------------------------------------------------------
 
 Child::Child(const Command& command) {

@@ -2,6 +2,7 @@
 // Helpers of the tests that run the real program under an X server of its own:
 // child processes that never outlive the test, a private Xvfb, the X tools the
 // tests drive it with (xdotool, xwd and netpbm), and pictures read from PNM files.
+// Their temporary folders and files are the ones all the suites share.
 
 #include <sys/types.h>
 
@@ -12,23 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
+
 namespace tarvex::xvfb {
 
 namespace fs = std::filesystem;
 using Ms = std::chrono::milliseconds;
 
-// A fresh folder, removed with everything in it at the end of the scope.
-class TempDir {
-public:
-    explicit TempDir(const std::string& prefix);
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testsupport::readText;
+using testsupport::TempDir;
 
 // What a child process is started with. Its environment is the test's, less
 // `unset`, with `set` ("NAME=value") laid over it.

@@ -30,6 +30,7 @@
 #include "engine/data/XmlGameData.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "launch/Game.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -253,22 +254,15 @@ int run(const Options& o) {
 
     // Saved records go to a folder of this run's own, never the player's.
     std::string saveDir = o.saveDir;
-    bool ownSaveDir = saveDir.empty();
-    if (ownSaveDir) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-runner-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "tarvex-runner: cannot make a folder for saved records\n");
+    std::optional<testsupport::TempDir> ownSaveDir;  // removed at the end of the run
+    if (saveDir.empty()) {
+        try {
+            saveDir = ownSaveDir.emplace("tarvex-runner").path().string();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tarvex-runner: cannot make a folder for saved records: %s\n", e.what());
             return 1;
         }
-        saveDir = pattern;
     }
-    struct RemoveOnExit {
-        std::string path;
-        ~RemoveOnExit() {
-            std::error_code ec;
-            if (!path.empty()) std::filesystem::remove_all(path, ec);
-        }
-    } cleanup{ownSaveDir ? saveDir : std::string()};
 
     std::unique_ptr<XmlGameData> data;
     try {

@@ -242,7 +242,7 @@ private:
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-                if (jobs_.empty()) return;
+                if (jobs_.empty()) break;
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
@@ -252,6 +252,9 @@ private:
             else d.error = IMG_GetError();
             job.second.set_value(std::move(d));
         }
+        // SDL keeps its error text per thread; this thread is not one of SDL's,
+        // so what an unreadable picture left there is freed here.
+        SDL_TLSCleanup();
     }
 
     std::mutex mutex_;

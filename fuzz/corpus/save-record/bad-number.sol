@@ -1,0 +1,2 @@
+tarvex-record 1
+n Lives 2x

@@ -1,0 +1,26 @@
+tarvex-record 1
+b 1player false
+b Versusmode false
+n player2AI 2
+n Lives 3
+n Lives2 3
+n Health 20
+n Health2 20
+n Ammo 30
+n Ammo2 30
+n GAmmo 3
+n GAmmo2 3
+n Hordecount1 0
+n Hordecount2 0
+b player1hit false
+b player2hit false
+n Player%20X 0
+n Player%20Y 0
+n gun%201x 0
+n Player%202%20X 0
+n Player%202%20y 0
+n Gun%202x 0
+n Player1Score 0
+n Player2Score 0
+n volume 7
+n sfx 7
