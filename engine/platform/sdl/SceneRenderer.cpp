@@ -16,8 +16,8 @@ namespace {
 constexpr int kMaxCanvas = 4096;
 constexpr double kPi = 3.14159265358979323846;
 
-SDL_Texture* makeTarget(SDL_Renderer* r, int w, int h) {
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+SDL_Texture* makeTarget(SDL_Renderer* r, int w, int h, Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) {
         Log::error(std::string("Could not make a picture of ") + std::to_string(w) + "x" + std::to_string(h) +
                    " to draw into: " + SDL_GetError());
@@ -31,9 +31,9 @@ Uint8 toByte(double alpha) { return static_cast<Uint8>(std::lround(std::clamp(al
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), id_(registerRenderer()), width_(width), height_(height) {
-    scene_ = makeTarget(renderer_, width_, height_);
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, int width, int height, Uint32 pictureFormat)
+    : renderer_(renderer), id_(registerRenderer()), width_(width), height_(height), pictureFormat_(pictureFormat) {
+    scene_ = makeTarget(renderer_, width_, height_, pictureFormat_);
     output_ = scene_;
 }
 
@@ -525,7 +525,7 @@ bool SceneRenderer::coveredByBackground(Engine& engine, double camX, double camY
 }
 
 bool SceneRenderer::shakenCopy(SDL_Texture*& into) {
-    if (!into && !(into = makeTarget(renderer_, width_, height_))) return false;
+    if (!into && !(into = makeTarget(renderer_, width_, height_, pictureFormat_))) return false;
     SDL_Texture* back = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, into);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

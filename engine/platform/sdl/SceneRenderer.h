@@ -27,7 +27,9 @@ namespace tarvex {
 
 class SceneRenderer {
 public:
-    SceneRenderer(SDL_Renderer* renderer, int width, int height);
+    // `pictureFormat`: the pixel format of the finished picture; the window's own
+    // makes the copy to a software renderer's window a plain one.
+    SceneRenderer(SDL_Renderer* renderer, int width, int height, Uint32 pictureFormat = SDL_PIXELFORMAT_ARGB8888);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -97,6 +99,7 @@ private:
     SDL_Renderer* renderer_;
     std::uint64_t id_;
     int width_, height_;
+    Uint32 pictureFormat_;
     SDL_Texture* scene_ = nullptr;     // the scene as drawn
     SDL_Texture* shaken_ = nullptr;    // the scene moved by the shake, when it must be drawn out
     SDL_Texture* snapshot_ = nullptr;  // a picture of the old scene

@@ -1,20 +1,25 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/RendererChoice.h"
 
 namespace tarvex {
 namespace {
-constexpr unsigned kFlagFullScreen = 0x01, kFlagBorderless = 0x02, kFlagResizable = 0x04, kFlagVsync = 0x10;
+constexpr unsigned kFlagFullScreen = 0x01, kFlagBorderless = 0x02, kFlagResizable = 0x04, kFlagHardware = 0x08,
+                   kFlagVsync = 0x10;
 
 // SDL falls back on video drivers that show nothing when it finds no display;
 // the game would then run on unseen. They count only when asked for by name.
@@ -22,6 +27,30 @@ bool showsNothing(const char* driver) {
     for (const char* unseen : {"offscreen", "dummy", "evdev"})
         if (SDL_strcasecmp(driver, unseen) == 0) return true;
     return false;
+}
+
+std::string rendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+// The GL renderer string of `renderer` when it draws with OpenGL (its context is
+// the current one once it is made), else nothing.
+std::string glRendererOf(SDL_Renderer* renderer) {
+    if (rendererName(renderer).rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// SDL's software renderer drawing into the window's own surface. SDL would show
+// that surface through a GL texture if it could; here it goes to the display as
+// it is.
+SDL_Renderer* softwareRendererOn(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 
 bool askedFor(const char* driver) {
@@ -92,10 +121,7 @@ bool SdlPlatform::createWindow(const WindowRequest& request) {
             Log::error(std::string("Could not open the game's window: ") + SDL_GetError());
             return false;
         }
-        Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-        if (request.flags & kFlagVsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
-        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        renderer_ = makeRenderer(request);
         if (!renderer_) {
             Log::error(std::string("Could not draw into the game's window: ") + SDL_GetError());
             closeWindow();
@@ -105,7 +131,7 @@ bool SdlPlatform::createWindow(const WindowRequest& request) {
         if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_StopTextInput();  // keys only: no text input or input-method window
     }
-    scene_ = std::make_unique<SceneRenderer>(renderer_, width_, height_);
+    scene_ = std::make_unique<SceneRenderer>(renderer_, width_, height_, pictureFormat());
     if (!scene_->ok()) {
         closeWindow();
         return false;
@@ -121,6 +147,53 @@ bool SdlPlatform::createWindow(const WindowRequest& request) {
     nextFrameMs_ = nowMs();
     if (request.flags & kFlagFullScreen) setFullScreen(true);
     return true;
+}
+
+SDL_Renderer* SdlPlatform::makeRenderer(const WindowRequest& request) {
+    Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (request.flags & kFlagVsync) accelerated |= SDL_RENDERER_PRESENTVSYNC;
+#ifdef __linux__
+    const bool device = hasGraphicsDevice();
+#else
+    const bool device = true;
+#endif
+    std::string why;
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (named && *named) {
+        // The user's choice: SDL makes the renderer it names.
+        if (SDL_Renderer* r = SDL_CreateRenderer(window_, -1, accelerated)) {
+            Log::info("Drawing with the " + rendererName(r) + " renderer, as SDL_RENDER_DRIVER asks");
+            return r;
+        }
+        why = std::string("the renderer SDL_RENDER_DRIVER names could not be made (") + SDL_GetError() + ")";
+    } else if (auto before = softwareBeforeTrying(request.flags & kFlagHardware, std::getenv("LIBGL_ALWAYS_SOFTWARE"),
+                                                  device)) {
+        why = *before;
+    } else if (SDL_Renderer* r = SDL_CreateRenderer(window_, -1, accelerated)) {
+        const std::string gl = glRendererOf(r);
+        if (!isSoftwareRasteriser(gl)) {
+            Log::info("Drawing with the accelerated renderer (" + rendererName(r) + (gl.empty() ? "" : ": " + gl) + ")");
+            return r;
+        }
+        SDL_DestroyRenderer(r);
+        why = "OpenGL here is the software rasteriser " + gl;
+    } else {
+        why = std::string("no accelerated renderer could be made (") + SDL_GetError() + ")";
+    }
+    SDL_Renderer* r = softwareRendererOn(window_);
+    if (r) Log::info("Drawing with SDL's software renderer on the window: " + why);
+    return r;
+}
+
+Uint32 SdlPlatform::pictureFormat() const {
+    // SDL's software renderer copies a picture of its window's own 32-bit format
+    // straight across; any other it converts pixel by pixel every frame.
+    SDL_RendererInfo info{};
+    if (window_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window_);
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) return format;
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
 }
 
 void SdlPlatform::setFullScreen(bool on) {
@@ -171,7 +244,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
         return;
     case SDL_RENDER_DEVICE_RESET:
         // Every texture is gone: a renderer under a new number makes them all again.
-        if (scene_) scene_ = std::make_unique<SceneRenderer>(renderer_, width_, height_);
+        if (scene_) scene_ = std::make_unique<SceneRenderer>(renderer_, width_, height_, pictureFormat());
         return;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -232,10 +305,9 @@ void SdlPlatform::waitForNextFrame(double frameRate) {
         nextFrameMs_ = now;
         return;
     }
+    // Slept to the due time itself (to a fraction of a millisecond), not spun.
     while (now < nextFrameMs_) {
-        double left = nextFrameMs_ - now;
-        if (left > 1.5) SDL_Delay(static_cast<Uint32>(left - 1.0));
-        else SDL_Delay(0);
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(nextFrameMs_ - now));
         now = nowMs();
     }
 }
@@ -252,16 +324,18 @@ void SdlPlatform::drawFrame(Engine& engine) {
 
 void SdlPlatform::present() {
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     // The whole output, each axis with its own factor: full screen stretches
     // the picture over the display without bars. A shake moves it by the same
-    // factors.
+    // factors, black where it uncovers the window.
     SDL_Texture* picture = scene_->picture();
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
     const SDL_Point shift = scene_->pictureOffset();
     int ow = width_, oh = height_;
-    if (shift.x || shift.y) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (shift.x || shift.y) {
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_Rect dst{static_cast<int>(std::lround(static_cast<double>(shift.x) * ow / width_)),
                  static_cast<int>(std::lround(static_cast<double>(shift.y) * oh / height_)), ow, oh};
     SDL_RenderCopy(renderer_, picture, nullptr, shift.x || shift.y ? &dst : nullptr);

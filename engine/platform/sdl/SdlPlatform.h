@@ -4,6 +4,9 @@
 // benchmarks), the scene renderer, SDL_mixer sound, keyboard, mouse and game
 // controllers, the clock, the message box and the web browser.
 //
+// The window draws with the accelerated renderer where a graphics device runs
+// it, else with SDL's software renderer on the window surface (RendererChoice.h).
+//
 // Full screen covers the whole display; the game's picture is stretched over
 // it with separate horizontal and vertical factors, without smoothing, and mouse
 // positions are mapped back to game-screen pixels.
@@ -59,6 +62,11 @@ public:
     void windowToGame(int wx, int wy, int& gx, int& gy) const;
 
 private:
+    // The window's renderer (see RendererChoice.h), with one log line saying which
+    // it is and why; nothing when not even the software renderer can be made.
+    SDL_Renderer* makeRenderer(const WindowRequest& request);
+    // The pixel format of the scene renderer's finished picture.
+    Uint32 pictureFormat() const;
     void handle(const SDL_Event& e);
     void present();
 
