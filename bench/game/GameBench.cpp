@@ -504,26 +504,33 @@ public:
         drawnAt = Clock::now();
         drawn = true;
         scene = engine.currentSceneName();
-        // Not counted: how many pictures were preloaded, and when the last of
-        // them has been decoded by the loader's workers.
+        // Not counted: how many pictures were preloaded, when the loader's
+        // workers have read the last of them (and decoded all but the full-screen
+        // ones, which wait until they are drawn), and what the pictures then hold
+        // besides their textures: decoded pixels, and the bytes of their files.
         pictures = 0;
         preloaded = 0;
+        pixelBytes = fileBytes = 0;
         for (const auto& [key, value] : engine.resourceAssets) {
             if (!value.isNull()) ++preloaded;
             auto bitmap = value.asImage();
             if (!bitmap || !bitmap->image) continue;
             ++pictures;
-            if (SdlImage* image = sdlImageOf(*bitmap->image)) image->surface();
+            if (SdlImage* image = sdlImageOf(*bitmap->image)) {
+                fileBytes += static_cast<double>(image->fileBytesHeld());
+                pixelBytes += static_cast<double>(image->pixelBytesHeld());
+            }
         }
-        decodedAt = Clock::now();
+        readAt = Clock::now();
     }
     void waitForNextFrame(double frameRate) override {
         if (!drawn) SdlPlatform::waitForNextFrame(frameRate);
     }
     bool drawn = false;
-    Clock::time_point drawnAt, decodedAt;
+    Clock::time_point drawnAt, readAt;
     std::string scene;
     int pictures = 0, preloaded = 0;  // preloaded: pictures and font texts
+    double pixelBytes = 0, fileBytes = 0;
 };
 
 // Every iteration from nothing: the SDL back end is made, the asset list read
@@ -540,7 +547,7 @@ void startUpToFirstFrame(benchmark::State& state) {
     FileSaveStore store(saves.path().string());  // never the player's own record
     std::string scene;
     int pictures = 0, preloaded = 0, runs = 0;
-    double decoded = 0;
+    double read = 0, pixelMb = 0, fileMb = 0;
     static double first = -1;  // the program's very first start, whichever run of this benchmark it was in
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -561,7 +568,9 @@ void startUpToFirstFrame(benchmark::State& state) {
         scene = platform->scene;
         pictures = platform->pictures;
         preloaded = platform->preloaded;
-        decoded += seconds(t0, platform->decodedAt);
+        read += seconds(t0, platform->readAt);
+        pixelMb = platform->pixelBytes / (1 << 20);
+        fileMb = platform->fileBytes / (1 << 20);
         ++runs;
         if (first < 0) first = seconds(t0, platform->drawnAt);
         platform.reset();
@@ -569,7 +578,9 @@ void startUpToFirstFrame(benchmark::State& state) {
     Assets::reset();
     state.counters["pictures"] = pictures;
     state.counters["preloaded"] = preloaded;
-    state.counters["all_decoded_ms"] = runs ? 1000 * decoded / runs : 0;
+    state.counters["all_read_ms"] = runs ? 1000 * read / runs : 0;
+    state.counters["pixels_held_mb"] = pixelMb;
+    state.counters["files_held_mb"] = fileMb;
     state.counters["first_run_ms"] = 1000 * first;
     state.SetLabel("first scene: " + scene);
 }

@@ -189,8 +189,9 @@ void BM_BusyFrameInWindow(benchmark::State& state) {
 BENCHMARK(BM_BusyFrameInWindow)->Unit(benchmark::kMillisecond);
 
 // Reading every picture the game preloads (the generated art in the build tree):
-// until the last is decoded, and until the loads have returned (decoding goes on
-// in worker threads meanwhile).
+// until the last is decoded (the full-screen ones, which the loader leaves until
+// they are needed, then here), and until the loads have returned (reading and
+// decoding go on in worker threads meanwhile).
 void BM_LoadGamePictures(benchmark::State& state) {
     std::vector<std::string> files;
     std::error_code ec;
@@ -207,7 +208,7 @@ void BM_LoadGamePictures(benchmark::State& state) {
         std::vector<std::shared_ptr<Image>> images;
         for (const auto& f : files) images.push_back(loader.loadImage(f));
         if (waitForPixels)
-            for (const auto& img : images) benchmark::DoNotOptimize(sdlImageOf(*img)->surface());
+            for (const auto& img : images) benchmark::DoNotOptimize(sdlImageOf(*img)->readable());
         state.PauseTiming();
         images.clear();
         state.ResumeTiming();

@@ -116,10 +116,86 @@ TEST(PictureFileTest, MissingAndBrokenFilesGiveNothingAndOneLine) {
         auto cut = loader->loadImage(name);
         ASSERT_NE(cut, nullptr);
         EXPECT_EQ(cut->width, 3);
-        EXPECT_EQ(sdlImageOf(*cut)->surface(), nullptr);
+        EXPECT_FALSE(sdlImageOf(*cut)->readable());
         ASSERT_EQ(log.lines().size(), 3u + i);
         EXPECT_NE(log.lines().back().find("Unreadable picture " + name), std::string::npos) << log.lines().back();
     }
+}
+
+// A picture's pixels are held decoded only until its texture is made, a picture of
+// a megabyte of pixels or more not before it is needed, and neither is read from
+// its file again: a tint, another renderer and a copy decode the file's bytes.
+TEST(PictureFileTest, PicturesAreHeldDecodedOnceAndNeverReadFromTheirFilesAgain) {
+    TempWorkDir folder;
+    writePng("small.png", 4, 2, [](int x, int) { return x < 2 ? kRed : kGreen; });
+    writePng("big.png", 600, 600, [](int x, int) { return x < 300 ? kBlue : kYellow; });
+    SdlPlatform platform(SdlPlatform::Options{true, false});
+    ASSERT_TRUE(platform.createWindow(WindowRequest{}));
+    ImageLoader* loader = platform.images();
+    auto small = loader->loadImage("small.png");
+    auto big = loader->loadImage("big.png");
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(big, nullptr);
+    SdlImage& s = *sdlImageOf(*small);
+    SdlImage& b = *sdlImageOf(*big);
+    EXPECT_EQ(s.fileBytesHeld(), std::filesystem::file_size("small.png"));
+    EXPECT_EQ(b.fileBytesHeld(), std::filesystem::file_size("big.png"));
+    EXPECT_EQ(s.pixelBytesHeld(), 4u * 2 * 4);  // decoded at once
+    EXPECT_EQ(b.pixelBytesHeld(), 0u);           // when first needed
+    std::filesystem::remove("small.png");
+    std::filesystem::remove("big.png");
+
+    SceneRenderer& scene = *platform.sceneRenderer();
+    ASSERT_NE(scene.textureOf(small.get()), nullptr);
+    ASSERT_NE(scene.textureOf(big.get()), nullptr);
+    EXPECT_EQ(s.pixelBytesHeld(), 0u);
+    EXPECT_EQ(b.pixelBytesHeld(), 0u);
+    EXPECT_TRUE(b.opaque());
+
+    const TintFilter grey{0x999999, 1.0};
+    EXPECT_NE(scene.textureOf(small.get(), &grey), nullptr);
+    SDL_Surface* into = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* other = SDL_CreateSoftwareRenderer(into);
+    {
+        SceneRenderer second(other, 8, 8);
+        SDL_Texture* t = second.textureOf(big.get());
+        ASSERT_NE(t, nullptr);
+        SDL_Rect from{296, 0, 8, 8};
+        SDL_RenderCopy(other, t, &from, nullptr);
+        SDL_RenderPresent(other);
+        auto* px = static_cast<std::uint32_t*>(into->pixels);
+        EXPECT_EQ(px[0] | 0xFF000000u, kBlue);
+        EXPECT_EQ(px[7] | 0xFF000000u, kYellow);
+    }
+    SDL_DestroyRenderer(other);
+    SDL_FreeSurface(into);
+
+    SDL_Surface* copy = s.copyPixels();
+    ASSERT_NE(copy, nullptr);
+    auto* px = static_cast<std::uint32_t*>(copy->pixels);
+    EXPECT_EQ(px[1], kRed);
+    EXPECT_EQ(px[2], kGreen);
+    SDL_FreeSurface(copy);
+    EXPECT_EQ(s.pixelBytesHeld(), 0u);
+    EXPECT_EQ(b.pixelBytesHeld(), 0u);
+}
+
+TEST(PictureFileTest, ABigPictureFoundBrokenWhenFirstNeededIsLoggedOnceAndDrawsNothing) {
+    TempWorkDir folder;
+    writePng("whole.png", 600, 600, [](int x, int y) { return (x * 7 + y * 13) % 5 ? kBlue : kYellow; });
+    writeText("cut.png", readText("whole.png").substr(0, 200));
+    SdlPlatform platform(SdlPlatform::Options{true, false});
+    ASSERT_TRUE(platform.createWindow(WindowRequest{}));
+    LogCapture log;
+    auto cut = platform.images()->loadImage("cut.png");
+    ASSERT_NE(cut, nullptr);  // its size is known from its header
+    EXPECT_EQ(cut->width, 600);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(platform.sceneRenderer()->textureOf(cut.get()), nullptr);
+    EXPECT_EQ(platform.sceneRenderer()->textureOf(cut.get()), nullptr);
+    EXPECT_FALSE(sdlImageOf(*cut)->readable());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("Unreadable picture cut.png"), std::string::npos) << log.lines()[0];
 }
 
 // Sound through the (dummy) audio device ------------------------------------------------------------

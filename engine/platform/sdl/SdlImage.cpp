@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <deque>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -103,32 +105,87 @@ DecodedPixels prepare(SDL_Surface* surface) {
     return out;
 }
 
+DecodedPixels decode(const std::vector<unsigned char>& file) {
+    DecodedPixels d;
+    SDL_RWops* in = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    SDL_Surface* s = in ? IMG_Load_RW(in, 1) : nullptr;
+    if (s) d = prepare(s);
+    else d.error = IMG_GetError();
+    return d;
+}
+
 SdlImage::SdlImage(SDL_Surface* surface) {
     DecodedPixels d = prepare(surface);
     surface_ = d.surface;
     opaque_ = d.opaque;
+    broken_ = !surface_;
 }
 
-SdlImage::SdlImage(std::shared_future<DecodedPixels> pending, std::string path)
+SdlImage::SdlImage(std::future<ReadPicture> pending, std::string path)
     : pending_(std::move(pending)), path_(std::move(path)) {}
 
 void SdlImage::settle() {
     if (!pending_.valid()) return;
-    const DecodedPixels& d = pending_.get();
-    surface_ = d.surface;
-    opaque_ = d.opaque;
-    if (!surface_) Log::warn("Unreadable picture " + path_ + ": " + d.error);
-    pending_ = {};
+    ReadPicture r = pending_.get();
+    file_ = std::move(r.file);
+    if (r.decoded || !r.read) {
+        surface_ = r.pixels.surface;
+        opaque_ = r.pixels.opaque;
+        r.pixels.surface = nullptr;
+        if (!surface_) {
+            broken_ = true;
+            file_.clear();
+            Log::warn("Unreadable picture " + path_ + ": " + r.pixels.error);
+        }
+    }
 }
 
-SDL_Surface* SdlImage::surface() {
+SDL_Surface* SdlImage::pixels() {
     settle();
+    if (surface_ || broken_) return surface_;
+    DecodedPixels d = decode(file_);
+    surface_ = d.surface;
+    opaque_ = d.opaque;
+    if (!surface_) {
+        broken_ = true;
+        file_.clear();
+        Log::warn("Unreadable picture " + path_ + ": " + d.error);
+    }
     return surface_;
 }
 
+void SdlImage::dropPixels() {
+    if (surface_ && !file_.empty()) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+}
+
+bool SdlImage::readable() { return pixels() != nullptr; }
+
 bool SdlImage::opaque() {
-    settle();
+    if (!textures_.empty()) return opaque_;  // known since the pixels were first decoded
+    pixels();
     return opaque_;
+}
+
+SDL_Surface* SdlImage::copyPixels() {
+    const bool held = surface_ != nullptr;
+    SDL_Surface* from = pixels();
+    if (!from) return nullptr;
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!held && !textures_.empty()) dropPixels();
+    return copy;
+}
+
+std::size_t SdlImage::pixelBytesHeld() {
+    settle();
+    return surface_ ? static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h) : 0;
+}
+
+std::size_t SdlImage::fileBytesHeld() {
+    settle();
+    return file_.size();
 }
 
 SdlImage::~SdlImage() {
@@ -140,7 +197,7 @@ SdlImage::~SdlImage() {
 
 SDL_Texture* SdlImage::texture(SDL_Renderer* renderer, std::uint64_t rendererId, const TintFilter* tint) {
     settle();
-    if (!surface_ || !renderer) return nullptr;
+    if (broken_ || !renderer) return nullptr;
     bool tinted = tint && tint->amount > 0;
     std::uint32_t colour = tinted ? (tint->colour & 0xFFFFFFu) : 0;
     double amount = tinted ? std::min(tint->amount, 1.0) : 0;
@@ -156,9 +213,11 @@ SDL_Texture* SdlImage::texture(SDL_Renderer* renderer, std::uint64_t rendererId,
         ++it;
     }
 
+    SDL_Surface* surface = pixels();
+    if (!surface) return nullptr;
     SDL_Texture* tex = nullptr;
     if (!tinted) {
-        tex = SDL_CreateTextureFromSurface(renderer, surface_);
+        tex = SDL_CreateTextureFromSurface(renderer, surface);
     } else {
         if (variants >= kMaxTintsPerImage) {
             auto old = std::find_if(textures_.begin(), textures_.end(),
@@ -166,19 +225,19 @@ SDL_Texture* SdlImage::texture(SDL_Renderer* renderer, std::uint64_t rendererId,
             SDL_DestroyTexture(old->texture);
             textures_.erase(old);
         }
-        SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!copy) return nullptr;
-        SDL_LockSurface(surface_);
+        SDL_LockSurface(surface);
         SDL_LockSurface(copy);
-        for (int y = 0; y < surface_->h; ++y) {
-            const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
-                                                                     static_cast<size_t>(y) * surface_->pitch);
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                     static_cast<size_t>(y) * surface->pitch);
             auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(copy->pixels) +
                                                          static_cast<size_t>(y) * copy->pitch);
-            for (int x = 0; x < surface_->w; ++x) dst[x] = tintPixel(src[x], colour, amount);
+            for (int x = 0; x < surface->w; ++x) dst[x] = tintPixel(src[x], colour, amount);
         }
         SDL_UnlockSurface(copy);
-        SDL_UnlockSurface(surface_);
+        SDL_UnlockSurface(surface);
         tex = SDL_CreateTextureFromSurface(renderer, copy);
         SDL_FreeSurface(copy);
     }
@@ -189,6 +248,7 @@ SDL_Texture* SdlImage::texture(SDL_Renderer* renderer, std::uint64_t rendererId,
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     textures_.push_back({rendererId, tinted, colour, amount, tex});
+    dropPixels();  // the texture holds the picture now
     return tex;
 }
 
@@ -200,16 +260,17 @@ SdlImage* sdlImageOf(const Image& image) {
 
 std::shared_ptr<Image> makeImage(SDL_Surface* surface) {
     if (!surface) return nullptr;
+    const int w = surface->w, h = surface->h;
     auto native = std::make_shared<SdlImage>(surface);
-    if (!native->surface()) return nullptr;
+    if (!native->readable()) return nullptr;
     auto img = std::make_shared<Image>();
-    img->width = native->surface()->w;
-    img->height = native->surface()->h;
+    img->width = w;
+    img->height = h;
     img->native = std::static_pointer_cast<void>(native);
     return img;
 }
 
-// Worker threads that decode picture files in the order they were asked for.
+// Worker threads that read (and decode) picture files in the order they were asked for.
 class SdlImageLoader::Decoder {
 public:
     Decoder() {
@@ -224,12 +285,12 @@ public:
         wake_.notify_all();
         for (auto& t : threads_) t.join();  // what was asked for is decoded first
     }
-    std::shared_future<DecodedPixels> submit(const std::string& path) {
-        std::promise<DecodedPixels> promise;
-        std::shared_future<DecodedPixels> future = promise.get_future().share();
+    std::future<ReadPicture> submit(const std::string& path, bool decodeNow) {
+        std::promise<ReadPicture> promise;
+        std::future<ReadPicture> future = promise.get_future();
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.emplace_back(path, std::move(promise));
+            jobs_.push_back(Job{path, decodeNow, std::move(promise)});
         }
         wake_.notify_one();
         return future;
@@ -238,7 +299,7 @@ public:
 private:
     void work() {
         while (true) {
-            std::pair<std::string, std::promise<DecodedPixels>> job;
+            Job job;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
@@ -246,20 +307,39 @@ private:
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
-            SDL_Surface* s = IMG_Load(job.first.c_str());
-            DecodedPixels d;
-            if (s) d = prepare(s);
-            else d.error = IMG_GetError();
-            job.second.set_value(std::move(d));
+            job.done.set_value(readPicture(job.path, job.decodeNow));
         }
         // SDL keeps its error text per thread; this thread is not one of SDL's,
         // so what an unreadable picture left there is freed here.
         SDL_TLSCleanup();
     }
 
+    struct Job {
+        std::string path;
+        bool decodeNow = true;
+        std::promise<ReadPicture> done;
+    };
+    static ReadPicture readPicture(const std::string& path, bool decodeNow) {
+        ReadPicture r;
+        std::ifstream in(path, std::ios::binary);
+        r.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        r.read = in.good() || in.eof();
+        if (!r.read || r.file.empty()) {
+            r.read = false;
+            r.file.clear();
+            r.pixels.error = "cannot read the file";
+            return r;
+        }
+        if (decodeNow) {
+            r.pixels = decode(r.file);
+            r.decoded = true;
+        }
+        return r;
+    }
+
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::pair<std::string, std::promise<DecodedPixels>>> jobs_;
+    std::deque<Job> jobs_;
     std::vector<std::thread> threads_;
     bool stop_ = false;
 };
@@ -312,7 +392,9 @@ std::shared_ptr<Image> SdlImageLoader::loadImage(const std::string& path) {
         auto img = std::make_shared<Image>();
         img->width = w;
         img->height = h;
-        img->native = std::static_pointer_cast<void>(std::make_shared<SdlImage>(decoder_->submit(path), path));
+        const bool decodeNow = static_cast<long long>(w) * h * 4 < kDecodeWhenNeededBytes;
+        img->native =
+            std::static_pointer_cast<void>(std::make_shared<SdlImage>(decoder_->submit(path, decodeNow), path));
         return img;
     }
     if (looksLikePng) {

@@ -1,15 +1,23 @@
 #pragma once
-// Pictures on the SDL back end. An Image made here keeps its decoded pixels as an
-// ARGB8888 SDL_Surface behind Image::native, and makes the textures it is drawn
-// with lazily: one per renderer, plus one per tint the picture is drawn with
-// (the tinted pixels are computed once, so a tint costs nothing per frame).
+// Pictures on the SDL back end. An Image made here sits behind Image::native and
+// makes the textures it is drawn with lazily: one per renderer, plus one per tint
+// the picture is drawn with (the tinted pixels are computed once, so a tint costs
+// nothing per frame).
+//
+// Each picture is held decoded once. A picture read from a file keeps the file's
+// bytes (a small fraction of its pixels' size) and its decoded pixels, as an
+// ARGB8888 SDL_Surface, only until its first texture is made: what needs pixels
+// later (a tint, another renderer, a copy) decodes them again from those bytes,
+// never from the file. A picture made from pixels keeps them.
 //
 // Renderers are known by a number that is never reused; a texture whose
 // renderer is gone has been freed with it and is never touched again.
 //
-// A picture read by SdlImageLoader is decoded on worker threads: loading gives
-// the picture with its size at once, and its pixels are waited for (on the
-// thread that draws) the first time they are needed.
+// SdlImageLoader reads a picture's file on worker threads: loading gives the
+// picture with its size at once; the file's bytes, and for all but the largest
+// pictures their pixels, are made ready meanwhile and waited for (on the thread
+// that draws) the first time they are needed. The largest (a megabyte of pixels
+// or more: the full-screen backgrounds) are decoded only when first needed.
 
 #include <cstdint>
 #include <future>
@@ -33,22 +41,43 @@ struct DecodedPixels {
 };
 // Converts `surface` (owned from now on) to ARGB8888 and looks at its alpha.
 DecodedPixels prepare(SDL_Surface* surface);
+// Decodes the bytes of a picture file.
+DecodedPixels decode(const std::vector<unsigned char>& file);
+
+// What a worker made of a picture file: its bytes (nothing, with the reason in
+// `pixels.error`, when it could not be read), and its pixels when asked for.
+struct ReadPicture {
+    std::vector<unsigned char> file;
+    bool read = false;
+    bool decoded = false;
+    DecodedPixels pixels;
+};
+// Pictures of at least this many bytes of pixels are decoded when first needed.
+constexpr long long kDecodeWhenNeededBytes = 1 << 20;
 
 class SdlImage {
 public:
-    // Takes ownership of `surface`, converting it to ARGB8888.
+    // Takes ownership of `surface`, converting it to ARGB8888; the pixels are kept.
     explicit SdlImage(SDL_Surface* surface);
-    // Pixels that a worker is still decoding from `path`.
-    SdlImage(std::shared_future<DecodedPixels> pending, std::string path);
+    // A picture file that a worker is still reading (and decoding) from `path`.
+    SdlImage(std::future<ReadPicture> pending, std::string path);
     ~SdlImage();
     SdlImage(const SdlImage&) = delete;
     SdlImage& operator=(const SdlImage&) = delete;
 
-    // The pixels (waiting for them when still being decoded); nothing when they
-    // could not be read, which is logged once.
-    SDL_Surface* surface();
+    // Whether the pixels can be had: waits for the worker, and decodes them now
+    // when that was left until needed. An unreadable picture is logged once.
+    bool readable();
     // True when no pixel is see-through, so the picture can be copied without blending.
     bool opaque();
+    // A copy of the pixels for a picture of its own (ARGB8888, freed by the caller
+    // with SDL_FreeSurface); nothing when they cannot be read.
+    SDL_Surface* copyPixels();
+
+    // What the picture holds now (for tests and benchmarks): the bytes of decoded
+    // pixels, and of its file, waiting for the worker first.
+    std::size_t pixelBytesHeld();
+    std::size_t fileBytesHeld();
 
     // The texture for renderer number `rendererId`; with a tint, a texture whose
     // pixels have moved toward the tint colour by its amount (alpha kept).
@@ -65,11 +94,19 @@ private:
         double amount;
         SDL_Texture* texture;
     };
+    // Takes what the worker made, once it has.
     void settle();
+    // The decoded pixels, decoding them again from the file's bytes when they are
+    // not held; nothing when they cannot be read.
+    SDL_Surface* pixels();
+    // Lets the decoded pixels go when they can be decoded again.
+    void dropPixels();
 
     SDL_Surface* surface_ = nullptr;
     bool opaque_ = false;
-    std::shared_future<DecodedPixels> pending_;
+    bool broken_ = false;  // the pixels cannot be read: logged once, never tried again
+    std::vector<unsigned char> file_;
+    std::future<ReadPicture> pending_;
     std::string path_;
     std::vector<Entry> textures_;
 };
