@@ -12,24 +12,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/Allocations.h"
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Script.h"
 #include "tests/support/GameDefs.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tarvex::bench {
 namespace {
@@ -161,9 +150,9 @@ struct Bench {
 void BM_LogicStep(benchmark::State& state) {
     Bench b;
     for (int i = 0; i < 100; ++i) b.engine->step();  // warm: lists, heap and listener storage at size
-    long long before = gAllocations.load();
+    long long before = tarvex::bench::allocationsSoFar();
     for (auto _ : state) b.engine->step();
-    long long allocations = gAllocations.load() - before;
+    long long allocations = tarvex::bench::allocationsSoFar() - before;
     size_t liveActors = 0;
     for (Actor* a : b.engine->actors()) liveActors += a->isAlive() ? 1 : 0;
     state.counters["actors"] = static_cast<double>(liveActors);
@@ -179,13 +168,13 @@ void createAndRecycle(benchmark::State& state, int typeId) {
     ActorType* type = b.engine->actorType(typeId);
     for (int i = 0; i < 10; ++i) Script::recycleActor(Script::createRecycledActor(type, 10, 10, Script::FRONT));
     b.engine->step();
-    long long before = gAllocations.load();
+    long long before = tarvex::bench::allocationsSoFar();
     for (auto _ : state) {
         Actor* a = Script::createRecycledActor(type, 10, 10, Script::FRONT);
         benchmark::DoNotOptimize(a);
         Script::recycleActor(a);
     }
-    long long allocations = gAllocations.load() - before;
+    long long allocations = tarvex::bench::allocationsSoFar() - before;
     state.counters["allocs/iter"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }

@@ -42,24 +42,13 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "launch/ApplicationMain.h"
 #include "launch/Game.h"
+#include "bench/Allocations.h"
 #include "launch/ProgramFolder.h"
 #include "launch/Universal.h"
 #include "tests/support/Sdl.h"
 #include "tests/support/TempDir.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/registry/MyAssets.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tarvex {
 namespace {
@@ -314,10 +303,10 @@ void drawVersusMatch(benchmark::State& state) {
         state.PauseTiming();
         match.step();
         actors += static_cast<double>(engine.actors().size());
-        const long long before = gAllocations.load(std::memory_order_relaxed);
+        const long long before = tarvex::bench::allocationsSoFar();
         state.ResumeTiming();
         platform.drawFrame(engine);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += tarvex::bench::allocationsSoFar() - before;
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0;
