@@ -317,6 +317,9 @@ private:
     GameDataSource& data_;
     EngineDevices devices_;
     std::map<int, std::unique_ptr<ActorType>> types_;
+    // The types by id, for the ids below kTypesByIdLimit (scripts look them up every step).
+    static constexpr int kTypesByIdLimit = 4096;
+    std::vector<ActorType*> typesById_;
     std::map<int, std::unique_ptr<Group>> groups_;
     std::map<int, std::unique_ptr<Sound>> sounds_;
     std::map<int, std::shared_ptr<BitmapFont>> fonts_;

@@ -11,6 +11,7 @@ namespace tarvex {
 // --- actors --------------------------------------------------------------------------------------------
 
 ActorType* Engine::actorType(int id) {
+    if (id >= 0 && static_cast<std::size_t>(id) < typesById_.size()) return typesById_[static_cast<std::size_t>(id)];
     auto it = types_.find(id);
     return it == types_.end() ? nullptr : it->second.get();
 }
