@@ -40,8 +40,8 @@ public:
     virtual void forwardMessage(const std::string& message) { (void)message; }
 
     // --- the behaviour record -------------------------------------------------
-    const std::string& behaviourName() const { return behaviourName_; }
-    const std::string& className() const { return className_; }
+    const std::string& behaviourName() const { return *behaviourName_; }
+    const std::string& className() const { return *className_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
     // The actor the script belongs to; nothing for scene scripts.
@@ -203,8 +203,10 @@ private:
 
     std::vector<Attr> attrs_;
     std::vector<Event> events_;
-    std::string behaviourName_;
-    std::string className_;
+    // Names kept once for all scripts (see Engine::createScript).
+    const std::string* behaviourName_ = &kNoName;
+    const std::string* className_ = &kNoName;
+    static inline const std::string kNoName;
     bool enabled_ = true;
 };
 
