@@ -7,6 +7,7 @@
 
 #include "engine/core/Actor.h"
 #include "engine/core/Log.h"
+#include "engine/physics/ContactNormal.h"
 #include "engine/physics/TileShapes.h"
 
 namespace tarvex {
@@ -437,9 +438,7 @@ void Box2DWorld::collectContacts(std::vector<Contact>& contacts) {
                 m = &fresh;
             }
             if (m->pointCount == 0) continue;
-            b2WorldManifold wm;
-            wm.Initialize(m, xa, fa->GetShape()->m_radius, xb, fb->GetShape()->m_radius);
-            n = wm.normal;
+            n = contactNormal(*m, xa, xb);
         }
         if (!ra->actor) {  // the tiles are always the other party
             std::swap(ra, rb);
