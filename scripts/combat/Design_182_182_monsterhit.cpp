@@ -22,6 +22,7 @@
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
 #include "engine/core/Value.h"
+#include "scripts/registry/ArenaPoints.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -110,20 +111,9 @@ private:
         {ids::group::kP2Fighters, "player2hit", "Health2"},
     }};
 
-    struct SpawnPoint {
-        double x, y;
-    };
-    struct LevelSpawns {
-        std::array<SpawnPoint, 4> points;
-        double growBackSeconds;
-    };
-    static constexpr std::array<LevelSpawns, 5> kSpawns{{
-        {{{{0, 200}, {800, 200}, {0, 390}, {800, 390}}}, 0.5},
-        {{{{800, 360}, {0, 360}, {680, 166}, {110, 166}}}, 1},
-        {{{{0, 166}, {800, 166}, {0, 360}, {800, 360}}}, 1},
-        {{{{276, 265}, {524, 265}, {0, 460}, {800, 460}}}, 1},
-        {{{{0, 168}, {800, 168}, {0, 330}, {800, 330}}}, 1},
-    }};
+    // How long a monster takes to grow back at a spawn point of level 1 to 5; the
+    // points are the arena tables' (ArenaPoints.h).
+    static constexpr std::array<double, 5> kGrowBackSeconds{0.5, 1, 1, 1, 1};
 
     static bool member(const Actor* other, int groupId) {
         return other && sameAsAny(getActorGroup(groupId), other->getType(), other->getGroup());
@@ -229,9 +219,9 @@ private:
     void jumpTo(int level) {
         const int k = static_cast<int>(_random);
         if (k != _random || k < 1 || k > 4 || !actor) return;
-        const LevelSpawns& spawns = kSpawns[static_cast<size_t>(level - 1)];
-        const SpawnPoint point = spawns.points[static_cast<size_t>(k - 1)];
-        const double growBack = spawns.growBackSeconds;
+        const arena::LevelPoints& points = arena::kLevels[static_cast<size_t>(level - 1)];
+        const arena::Point point = points.monsterSpawns[static_cast<size_t>(k - 1)];
+        const double growBack = kGrowBackSeconds[static_cast<size_t>(level - 1)];
         actor->growTo(0.01, 0.01, 0.5, Expo::easeOut);
         ++jumpsPending_;
         runLater(

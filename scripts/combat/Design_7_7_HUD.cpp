@@ -9,6 +9,7 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/ArenaPoints.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/ui/Listen.h"
 
@@ -87,7 +88,7 @@ public:
             ActorType* type =
                 getActorType(randomInt(1, 2) == 1 ? ids::type::kSlowMonster : ids::type::kFastMonster);
             if (!type) return;
-            createRecycledActor(type, 0, 0, MIDDLE);
+            createRecycledActor(type, arena::kMonsterBirth.x, arena::kMonsterBirth.y, MIDDLE);
             if (Actor* monster = getLastCreatedActor()) monster->shout("_customEvent_Move");
         });
     }

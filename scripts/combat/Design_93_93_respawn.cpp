@@ -12,6 +12,7 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/ArenaPoints.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -20,11 +21,8 @@ using namespace tarvex;
 
 namespace {
 
-struct SpawnSpot {
-    double x, y;
-};
-// By spot number 1 to 5.
-constexpr std::array<SpawnSpot, 5> kSpots{{{160, 330}, {320, 75}, {400, 75}, {750, 75}, {630, 330}}};
+// The spawn spots by spot number 1 to 5: the arena tables' (ArenaPoints.h).
+constexpr const auto& kSpots = arena::kRespawnSpots;
 
 // A death at or below this centre y comes back on an upper spot; above it, a death
 // at or right of this centre x comes back on the left, else on the right.
@@ -71,7 +69,7 @@ public:
         addWhenUpdatedListener(nullptr, [this](double) {
             const int spot = static_cast<int>(_randomlocation);
             if (spot != _randomlocation || spot < 1 || spot > static_cast<int>(kSpots.size())) return;
-            const SpawnSpot& to = kSpots[static_cast<size_t>(spot - 1)];
+            const arena::Point& to = kSpots[static_cast<size_t>(spot - 1)];
             actor->moveTo(to.x, to.y, 0, Linear::easeNone);
             setSpot(0);
         });

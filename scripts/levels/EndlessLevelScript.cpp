@@ -52,10 +52,10 @@ void EndlessLevelScript::_customEvent_spawn() {
         const int type = _switch <= 5 ? ids::type::kSlowMonster : ids::type::kFastMonster;
         _switch = _switch == 10 ? 1 : _switch + 1;
         propertyChanged("_switch", _switch);
-        DropRange range = endless_.range1;
-        if (endless_.twoSided && randomInt(1, 2) == 2) range = endless_.range2;
+        arena::DropRange range = endless_.drops[0];
+        if (endless_.drops.size() == 2 && randomInt(1, 2) == 2) range = endless_.drops[1];
         const int x = randomInt(range.from, range.to);
-        createRecycledActor(getActorType(type), x, kDropY, endless_.dropLayer);
+        createRecycledActor(getActorType(type), x, arena::kDropY, endless_.dropLayer);
     }
     // The cycle goes on for the scene's whole life, whatever the count.
     runLater(kDropEveryMs, [this] { _customEvent_spawn(); });

@@ -50,13 +50,13 @@ void LevelTemplateScript::pickUp(int player, Actor* crate) {
     Engine::setGameAttribute(player == 1 ? "Ammo" : "Ammo2", 30);
     if (player == 2) shoutToScene("_customEvent_EndCommand");  // nothing answers it
 
-    int count = layout_.cratePointCount;
+    const int count = static_cast<int>(layout_.cratePoints.size());
     _RandomCount = randomInt(1, count);
     propertyChanged("_RandomCount", _RandomCount);
 
     int index = static_cast<int>(_RandomCount) - 1;
     if (index < 0 || index >= count) return;
-    CratePoint point = layout_.cratePoints[static_cast<size_t>(index)];
+    const arena::Point point = layout_.cratePoints[static_cast<size_t>(index)];
     int layer = player == 1 ? layout_.crateLayerP1 : layout_.crateLayerP2;
     // The return belongs to the scene, not to this script: it comes even if the
     // script is switched off meanwhile, but not after the scene has ended.

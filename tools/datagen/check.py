@@ -8,8 +8,11 @@ line per fault; the exit code is 1 when there is any.  What it checks: the files
 formed; the scene list, the 111 actor types and the graphics preload list (373 files) match;
 groups, collisions, behaviours and their attribute values are what the scripts expect; every
 scene actor id that a script addresses exists with the animations it sets; every spawn,
-respawn, drop and return point of an arena is free of solid tiles with a floor below.  With
---graphics it also checks that the 373 generated pictures exist with the sizes the data gives.
+respawn, drop and return point the scripts use in an arena is free of solid tiles with a floor
+below.  Those points are the tables of arena_points.py, the one source of the scripts' header
+scripts/registry/ArenaPoints.h: the check fails when that header is not what the tables write
+now, and when a scene's <points> differ from the tables.  With --graphics it also checks that
+the 373 generated pictures exist with the sizes the data gives.
 """
 
 import os
@@ -19,6 +22,9 @@ import sys
 import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # keep the source folder clean
+sys.path.insert(0, HERE)
+import arena_points  # noqa: E402  the point tables the scripts read (scripts/registry/ArenaPoints.h)
 ARGS = sys.argv[1:]
 GRAPHICS = None
 if "--graphics" in ARGS:
@@ -145,23 +151,21 @@ BEHAVIOUR_CLASSES = {
     "Design_185_185_gamepadcontrols": "scene",
 }
 
-# Arena scenes: level -> (versus computer, two-player versus, endless), health bar ids, crate set.
+# Arena scenes: level -> (versus computer, two-player versus, endless), health bar ids.
 LEVEL_SCENES = {1: (0, 24, 23), 2: (2, 29, 25), 3: (4, 30, 26), 4: (5, 27, 31), 5: (6, 32, 28)}
 BARS = {1: (20, 21), 2: (13, 14), 3: (13, 14), 4: (13, 14), 5: (16, 17)}
-CRATES = {1: "A", 2: "A", 3: "A", 4: "B", 5: "C"}
-CRATE_SETS = {"A": [(100, 50), (365, 50), (640, 50)], "B": [(220, 50), (365, 50), (525, 50)],
-              "C": [(60, 50), (365, 50), (675, 50)], "D": [(58, 180), (322, 180), (220, 180), (440, 180)]}
-MONSTER_SPAWNS = {1: [(0, 200), (800, 200), (0, 390), (800, 390)],
-                  2: [(800, 360), (0, 360), (680, 166), (110, 166)],
-                  3: [(0, 166), (800, 166), (0, 360), (800, 360)],
-                  4: [(276, 265), (524, 265), (0, 460), (800, 460)],
-                  5: [(0, 168), (800, 168), (0, 330), (800, 330)]}
-ENDLESS_DROPS = {23: [(324, 460)], 25: [(190, 310), (510, 630)], 26: [(25, 160), (440, 600)],
-                 31: [(370, 470)], 28: [(15, 115), (720, 820)],
-                 16: [(324, 460)], 19: [(450, 550)], 20: [(30, 80), (715, 775)], 22: [(30, 80), (715, 775)]}
-RESPAWNS = [(160, 330), (320, 75), (400, 75), (750, 75), (630, 330)]
-HEALTH_DROPS = [(350, 50), (465, 50), (210, 50), (605, 50)]
-SPAWNS = [(70, 50), (500, 50), (725, 50)]
+
+# The points the scripts use, from their one source.
+CRATES = {lv: d["crates"] for lv, d in arena_points.LEVELS.items()}
+CRATE_SETS = arena_points.CRATE_RETURNS
+MONSTER_SPAWNS = {lv: d["monster_spawns"] for lv, d in arena_points.LEVELS.items()}
+ENDLESS_DROPS = {LEVEL_SCENES[lv][2]: d["endless_drops"] for lv, d in arena_points.LEVELS.items()}
+ENDLESS_DROPS.update({SCENE_TABLE.index(name): arena_points.SPAWNER_DROPS[drops]
+                      for name, drops in arena_points.SPAWNER_DROPS_OF_SCENE.items() if drops})
+RESPAWNS = arena_points.RESPAWN_SPOTS
+HEALTH_DROPS = arena_points.HEALTH_BOX_DROPS
+SPAWNS = arena_points.FIGHTER_SPAWNS
+MONSTER_BIRTH = arena_points.MONSTER_BIRTH
 
 # The solid areas of the arena maps, end exclusive, as the layouts were verified.
 SOLIDS = {
@@ -618,6 +622,34 @@ def check_scenes(types, sprites, classes, tilesets, groups):
     expect(n == 34, "%d scene files, not 34" % n)
 
 
+def check_arena_points():
+    """The point tables against what the scripts index them by, and the scripts' header
+    against the tables."""
+    ap = arena_points
+    expect(ap.header_is_current(), "%s is not what tools/datagen/arena_points.py writes now: run gen.py"
+           % os.path.relpath(ap.HEADER, os.path.join(HERE, "..", "..")))
+    expect(len(ap.RESPAWN_SPOTS) == 5, "arena_points.py: the respawner draws spots 1 to 5, not %d"
+           % len(ap.RESPAWN_SPOTS))
+    expect(len(ap.HEALTH_BOX_DROPS) == 4, "arena_points.py: the health box spawner draws one of 4 drops, not %d"
+           % len(ap.HEALTH_BOX_DROPS))
+    for name, ps in ap.CRATE_RETURNS.items():
+        expect(ps, "arena_points.py: crate return set %s is empty" % name)
+    for lv, d in ap.LEVELS.items():
+        expect(d["crates"] in ap.CRATE_RETURNS, "arena_points.py: level %d: no crate return set %r" % (lv, d["crates"]))
+        expect(len(d["monster_spawns"]) == 4, "arena_points.py: level %d: a monster draws spawn points 1 to 4, not %d"
+               % (lv, len(d["monster_spawns"])))
+        expect(len(d["endless_drops"]) in (1, 2), "arena_points.py: level %d: one or two endless drop ranges" % lv)
+    expect(set(ap.LEVELS) == set(LEVEL_SCENES), "arena_points.py: levels %s" % sorted(ap.LEVELS))
+    expect(ap.BONUS_ARENA_CRATES in ap.CRATE_RETURNS, "arena_points.py: no crate return set for Level6 and Level7")
+    for name, drops in ap.SPAWNER_DROPS_OF_SCENE.items():
+        expect(name in SCENE_TABLE, "arena_points.py: no scene %r" % name)
+        if drops:
+            # single1 and single4 drop in one range, single5 and Versus5 on two sides
+            n = 2 if name in ("single5", "Versus5") else 1
+            expect(len(ap.SPAWNER_DROPS.get(drops, [])) == n,
+                   "arena_points.py: %s drops in %d range(s)" % (name, n))
+
+
 def placed(actors, typ):
     return [a for a in actors.values() if a["type"] == typ]
 
@@ -715,17 +747,22 @@ def check_scene_content(sid, where, actors, regions, behaviours, classes_here, g
             return
         expect(grid_matches(grid, SOLIDS[MAP_OF_SCENE[sid]]), "%s: tile map is not the level's map" % where)
         expect(not any(any(r) for r in grid[:4]), "%s: tiles in the HUD band" % where)
-        expect(not overlaps(grid, 0, 0, 32, 32), "%s: tiles at the monster birth point" % where)
-        want = set()
+        expect(not overlaps(grid, *MONSTER_BIRTH, 32, 32), "%s: tiles at the monster birth point" % where)
+        # The points the scripts use here, by (kind, x, y), kind being the footprint's name.
+        want = {}
         if arena:
-            want |= {("fighter", x, y) for x, y in SPAWNS + RESPAWNS}
-            want |= {("health box", x, y) for x, y in HEALTH_DROPS}
-            crates = CRATE_SETS[CRATES[level]] if level else CRATE_SETS["D"]
-            want |= {("crate", x, y) for x, y in crates}
+            want.update({("fighter", x, y): "fighter spawn" for x, y in SPAWNS})
+            want.update({("fighter", x, y): "fighter respawn spot" for x, y in RESPAWNS})
+            want.update({("health box", x, y): "health box drop" for x, y in HEALTH_DROPS})
+            crates = CRATE_SETS[CRATES[level] if level else arena_points.BONUS_ARENA_CRATES]
+            want.update({("crate", x, y): "crate return" for x, y in crates})
             if level and sid != LEVEL_SCENES[level][2]:
-                want |= {("monster", x, y) for x, y in MONSTER_SPAWNS[level]}
+                want.update({("monster", x, y): "monster spawn" for x, y in MONSTER_SPAWNS[level]})
             if sid != (LEVEL_SCENES[level][2] if level else -1):
-                want.add(("monster", 0, 0))
+                want[("monster",) + MONSTER_BIRTH] = "monster birth"
+        for (kind, x, y), name in sorted(want.items()):
+            check_point(sid, grid, name, x, y)
+        # The scene's <points> are a generated copy of the same: they must not have gone stale.
         have = set()
         drops = {}
         for name, x, y in points:
@@ -734,16 +771,19 @@ def check_scene_content(sid, where, actors, regions, behaviours, classes_here, g
                 drops.setdefault(int(m.group(1)), {})[m.group(2)] = x
                 continue
             fp = footprint(name)
-            if fp:
+            if expect(fp, "%s: point %r has no known footprint" % (where, name)):
                 have.add((next(p for p, _, _ in FOOTPRINTS if name.startswith(p)), x, y))
-            check_point(sid, grid, name, x, y)
-        expect(want <= have, "%s: required points missing: %s" % (where, sorted(want - have)))
-        ranges = sorted((d.get("from"), d.get("to")) for d in drops.values())
-        expect(ranges == sorted(ENDLESS_DROPS.get(sid, [])), "%s: monster drop ranges %s" % (where, ranges))
-        for a, b in ranges:
+        expect(have == set(want), "%s: <points> differ from arena_points.py: missing %s, not used %s"
+               % (where, sorted(set(want) - have), sorted(have - set(want))))
+        ranges = [(d.get("from"), d.get("to")) for _, d in sorted(drops.items())]
+        wanted_ranges = ENDLESS_DROPS.get(sid, [])
+        expect(ranges == wanted_ranges, "%s: <points> drop ranges %s, arena_points.py has %s"
+               % (where, ranges, wanted_ranges))
+        for a, b in wanted_ranges:
+            expect(a <= b, "%s: monster drop range %d to %d is empty" % (where, a, b))
             for x in range(a, b + 1):
                 # screen wrap (margin 16) moves a monster past x 816 to x -16 at once
-                check_point(sid, grid, "monster drop at x %d" % x, x if x <= 816 else -16, -100)
+                check_point(sid, grid, "monster drop at x %d" % x, x if x <= 816 else -16, arena_points.DROP_Y)
         for a in actors.values():
             if a["type"] in (16, 279, 262):
                 w, h = {16: (24, 24), 279: (16, 32), 262: (16, 16)}[a["type"]]
@@ -798,6 +838,7 @@ def main():
     check_preload(res, types, sprites)
     check_types(types, sprites)
     tilesets = {int(t.get("id")): t for t in res.findall("tileset")} if res is not None else {}
+    check_arena_points()
     check_scenes(types, sprites, classes, tilesets, groups)
     if GRAPHICS and res is not None:
         check_graphics(res, sprites)
