@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -50,8 +51,8 @@ public:
             _spawned = true;
             propertyChanged("_spawned", _spawned);
         });
-        addPickup(ids::group::kP1Fighters, "Health");
-        addPickup(ids::group::kP2Fighters, "Health2");
+        addPickup(ids::group::kP1Fighters, ids::attr::kHealth);
+        addPickup(ids::group::kP2Fighters, ids::attr::kHealth2);
     }
 
 private:
