@@ -23,6 +23,7 @@
 #include "engine/core/Types.h"
 #include "engine/core/Value.h"
 #include "scripts/registry/ArenaPoints.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -97,8 +98,8 @@ private:
         const char* explosionAnimation;  // nothing: the explosion keeps its first animation
     };
     static constexpr std::array<Hitter, 2> kHitters{{
-        {ids::group::kP1Projectiles, ids::type::kGrenadeP1, "Hordecount1", nullptr},
-        {ids::group::kP2Projectiles, ids::type::kGrenadeP2, "Hordecount2", "2"},
+        {ids::group::kP1Projectiles, ids::type::kGrenadeP1, ids::attr::kHordecount1, nullptr},
+        {ids::group::kP2Projectiles, ids::type::kGrenadeP2, ids::attr::kHordecount2, "2"},
     }};
     // Who is touched: the player's fighter group, contact lock and health.
     struct Touched {
@@ -107,8 +108,8 @@ private:
         const char* health;
     };
     static constexpr std::array<Touched, 2> kTouched{{
-        {ids::group::kP1Fighters, "player1hit", "Health"},
-        {ids::group::kP2Fighters, "player2hit", "Health2"},
+        {ids::group::kP1Fighters, ids::attr::kPlayer1Hit, ids::attr::kHealth},
+        {ids::group::kP2Fighters, ids::attr::kPlayer2Hit, ids::attr::kHealth2},
     }};
 
     // How long a monster takes to grow back at a spawn point of level 1 to 5; the

@@ -8,6 +8,7 @@
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
 #include "scripts/registry/ArenaPoints.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -47,8 +48,8 @@ public:
             _spawned = true;
             propertyChanged("_spawned", _spawned);
         });
-        addPickup(ids::group::kP1Fighters, "Health");
-        addPickup(ids::group::kP2Fighters, "Health2");
+        addPickup(ids::group::kP1Fighters, ids::attr::kHealth);
+        addPickup(ids::group::kP2Fighters, ids::attr::kHealth2);
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "scripts/registry/ArenaPoints.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -38,12 +39,12 @@ struct RespawnPlayer {
 
 constexpr RespawnPlayer kPlayers[2] = {
     {ids::group::kP1Fighters,
-     "Lives",
+     ids::attr::kLives,
      {ids::type::kGrenadeCounterP1, ids::type::kLivesCounterP1, ids::type::kHudIconBP1, ids::type::kAmmoBarP1,
       ids::type::kHudIconAP1},
      true},
     {ids::group::kP2Fighters,
-     "Lives2",
+     ids::attr::kLives2,
      {ids::type::kGrenadeCounterP2, ids::type::kLivesCounterP2, ids::type::kHudIconBP2, ids::type::kAmmoBarP2,
       ids::type::kHudIconAP2},
      false},

@@ -8,6 +8,7 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Types.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/ui/Screen.h"
 
@@ -38,7 +39,7 @@ void EndlessLevelScript::init() {
     _switch = randomInt(1, 10);
     propertyChanged("_switch", _switch);
     _customEvent_spawn();
-    if (Engine::getGameAttribute("1player").isTrue()) greyPlayer2();
+    if (Engine::getGameAttribute(ids::attr::kOnePlayer).isTrue()) greyPlayer2();
     if (endless_.portraitsToLayer4Later) runLater(kPortraitsAfterMs, [this] { movePortraitsToLayer4(); });
     run(Step::CratePickupP1);
     run(Step::CratePickupP2);
@@ -77,9 +78,9 @@ void EndlessLevelScript::drawCounters(G& g) {
     std::shared_ptr<BitmapFont> font = getFont(ids::font::kScore);
     if (!font) return;
     g.setFont(font);
-    g.drawString(Engine::getGameAttribute("Hordecount1").toString(), kPlayer1CounterX, kCountersY);
-    if (!Engine::getGameAttribute("1player").isFalse()) return;
-    const std::string kills2 = Engine::getGameAttribute("Hordecount2").toString();
+    g.drawString(Engine::getGameAttribute(ids::attr::kHordecount1).toString(), kPlayer1CounterX, kCountersY);
+    if (!Engine::getGameAttribute(ids::attr::kOnePlayer).isFalse()) return;
+    const std::string kills2 = Engine::getGameAttribute(ids::attr::kHordecount2).toString();
     g.drawString(kills2, kPlayer2CounterRight - ui::textWidth(*font, kills2), kCountersY);
 }
 

@@ -129,14 +129,18 @@ CONTROLS = {4: dict(_Left="left", _Right="right", _Up="up", _Down="L", _Grenade=
             5: dict(_Left="A", _Right="D", _Up="W", _Down="F", _Grenade="C", _Sdown="S")}
 GROUP_OF = {16: 10, 101: 17, 105: 6, 109: 7, 195: 18, 197: 18}
 
-GAME_ATTRIBUTES = {
-    "1player": "boolean", "Versusmode": "boolean", "player2AI": "number", "Lives": "number",
-    "Lives2": "number", "Health": "number", "Health2": "number", "Ammo": "number", "Ammo2": "number",
-    "GAmmo": "number", "GAmmo2": "number", "Hordecount1": "number", "Hordecount2": "number",
-    "player1hit": "boolean", "player2hit": "boolean", "Player X": "number", "Player Y": "number",
-    "gun 1x": "number", "Player 2 X": "number", "Player 2 y": "number", "Gun 2x": "number",
-    "Player1Score": "number", "Player2Score": "number", "volume": "number", "sfx": "number",
-}
+# The game attributes and their kinds, from the scripts' own list (one line each:
+# attribute(kConstant, "name", Kind)); game.xml must hold exactly these.
+GAME_ATTRIBUTES_HEADER = os.path.join(HERE, "..", "..", "scripts", "registry", "GameAttributes.h")
+
+
+def read_game_attributes(path=GAME_ATTRIBUTES_HEADER):
+    with open(path, encoding="utf-8") as f:
+        found = re.findall(r'attribute\((k\w+), "([^"]+)", (Number|Boolean)\)', f.read())
+    return {name: kind.lower() for _, name, kind in found}
+
+
+GAME_ATTRIBUTES = read_game_attributes()
 
 BEHAVIOUR_CLASSES = {
     "Design_5_5_Control": "actor", "Design_7_7_HUD": "scene", "Design_15_15_UpdatePlayerXandY": "actor",
@@ -237,7 +241,8 @@ def check_game(game):
     expect(game.get("width") == "832" and game.get("height") == "576", "game.xml: stage is not 832 x 576")
     attrs = kids(game, "attributes")
     names = [a.get("name") for a in attrs]
-    expect(len(attrs) == 25 and set(names) == set(GAME_ATTRIBUTES),
+    expect(len(GAME_ATTRIBUTES) == 25, "%s: %d game attributes, not 25" % (GAME_ATTRIBUTES_HEADER, len(GAME_ATTRIBUTES)))
+    expect(len(attrs) == len(GAME_ATTRIBUTES) and set(names) == set(GAME_ATTRIBUTES),
            "game.xml: game attributes %s" % sorted(set(names) ^ set(GAME_ATTRIBUTES)))
     for a in attrs:
         want = GAME_ATTRIBUTES.get(a.get("name"))
