@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -160,12 +161,24 @@ SDL_Renderer* SdlPlatform::makeRenderer(const WindowRequest& request) {
     std::string why;
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (named && *named) {
-        // The user's choice: SDL makes the renderer it names.
+        // The user's choice: SDL makes the renderer it names, or when it has none
+        // of that name or cannot make it, the first accelerated one it can.
+        std::vector<std::string> available;
+        for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+            SDL_RendererInfo info{};
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name) available.emplace_back(info.name);
+        }
         if (SDL_Renderer* r = SDL_CreateRenderer(window_, -1, accelerated)) {
-            Log::info("Drawing with the " + rendererName(r) + " renderer, as SDL_RENDER_DRIVER asks");
+            const std::string made = rendererName(r);
+            if (SDL_strcasecmp(made.c_str(), named) == 0)
+                Log::info("Drawing with the " + made + " renderer, as SDL_RENDER_DRIVER asks");
+            else
+                Log::info("Drawing with the " + made + " renderer: " + namedRendererProblem(named, available) +
+                          ", so SDL fell back to " + made);
             return r;
         }
-        why = std::string("the renderer SDL_RENDER_DRIVER names could not be made (") + SDL_GetError() + ")";
+        why = namedRendererProblem(named, available) + ", and SDL could make no other accelerated renderer (" +
+              SDL_GetError() + ")";
     } else if (auto before = softwareBeforeTrying(request.flags & kFlagHardware, std::getenv("LIBGL_ALWAYS_SOFTWARE"),
                                                   device)) {
         why = *before;
