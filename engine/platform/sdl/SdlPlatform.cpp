@@ -6,7 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -52,6 +58,27 @@ std::string glRendererOf(SDL_Renderer* renderer) {
 SDL_Renderer* softwareRendererOn(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+// While the fatal error's box is up: the exit status a request to end the
+// program ends it with, and the program's own process id.
+struct FatalBox {
+    volatile std::sig_atomic_t up = 0;
+    int exitStatus = 0;
+    pid_t parent = 0;
+};
+FatalBox gBox;
+
+void endFromTheBox(int) { ::_exit(gBox.exitStatus); }
+
+// In a process forked while the box is up (SDL shows its X11 box from one): it
+// is killed when the program ends, so the box never outlives it.
+void boxChildEndsWithItsParent() {
+    if (!gBox.up) return;
+#ifdef __linux__
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    if (::getppid() != gBox.parent) ::_exit(1);  // the program ended before the line above
 }
 
 bool askedFor(const char* driver) {
@@ -373,11 +400,27 @@ void SdlPlatform::closeWindow() {
     quit_ = true;
 }
 
-void SdlPlatform::showFatalError(const std::string& title, const std::string& text) {
+void SdlPlatform::showFatalError(const std::string& title, const std::string& text, int exitStatus) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     if (options_.offscreen) return;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_) != 0)
-        std::fprintf(stderr, "(no message box: %s)\n", SDL_GetError());
+    // SDL's own handlers turn SIGTERM and SIGINT into quit events, which nothing
+    // reads while the box is up (on X11 SDL waits for the process that shows it),
+    // so ours end the program instead; the box's process ends with it.
+    static std::once_flag childHandler;
+    std::call_once(childHandler, [] { ::pthread_atfork(nullptr, nullptr, boxChildEndsWithItsParent); });
+    gBox.exitStatus = exitStatus;
+    gBox.parent = ::getpid();
+    struct sigaction end {}, oldTerm {}, oldInt {};
+    end.sa_handler = endFromTheBox;
+    sigemptyset(&end.sa_mask);
+    ::sigaction(SIGTERM, &end, &oldTerm);
+    ::sigaction(SIGINT, &end, &oldInt);
+    gBox.up = 1;
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+    gBox.up = 0;
+    ::sigaction(SIGTERM, &oldTerm, nullptr);
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    if (shown != 0) std::fprintf(stderr, "(no message box: %s)\n", SDL_GetError());
 }
 
 void SdlPlatform::openWebPage(const std::string& url) {
