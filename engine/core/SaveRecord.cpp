@@ -110,11 +110,16 @@ std::string keepAside(const std::string& path) {
 }
 
 // The text of a record: its version (0: not a record), the entries read and
-// what could not be read, one "<line>: <what>" each.
+// what could not be read: the first faults, one "<line>: <what>" each, and how
+// many there are.
 struct RecordText {
     int version = 0;
     std::map<std::string, Value> entries;
     std::vector<std::string> faults;
+    size_t faultCount = 0;
+    void fault(int lineNo, const std::string& what) {
+        if (faultCount++ < kReportedFaults) faults.push_back(std::to_string(lineNo) + ": " + what);
+    }
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -170,9 +175,7 @@ RecordText readRecord(std::string_view text) {
     else if (line == kHeaderVersion1) r.version = 1;
     else return r;
 
-    auto fault = [&](const std::string& why) {
-        r.faults.push_back(std::to_string(lineNo) + ": " + why + " in " + Log::quote(line, 80));
-    };
+    auto fault = [&](const std::string& why) { r.fault(lineNo, why + " in " + Log::quote(line, 80)); };
     bool ended = false;
     while (nextLine()) {
         if (line.empty()) continue;
@@ -203,10 +206,10 @@ RecordText readRecord(std::string_view text) {
         }
     }
     if (r.version == 2 && !ended) {
-        if (!lineEnded && !line.empty() && line != kEndLine)
+        if (!lineEnded && lineNo > 1 && !line.empty())
             fault("cut short: no end line, and this last entry is cut off; left out");
         else
-            r.faults.push_back(std::to_string(lineNo) + ": cut short: no end line after the last entry");
+            r.fault(lineNo, "cut short: no end line after the last entry");
     } else if (ended) {
         while (nextLine())
             if (!line.empty()) {
@@ -380,15 +383,14 @@ std::optional<std::map<std::string, Value>> FileSaveStore::load(const std::strin
         error = path + ":1: not a saved record";
         return keptAs();
     }
-    if (record.faults.empty()) return std::move(record.entries);
+    if (record.faultCount == 0) return std::move(record.entries);
 
     // Read in part: what was read is used and written back whole at once, the
     // record as it was is kept aside.
     std::string faults;
-    for (size_t i = 0; i < record.faults.size() && i < kReportedFaults; ++i)
-        faults += (i ? "; " : "") + path + ":" + record.faults[i];
-    if (record.faults.size() > kReportedFaults)
-        faults += "; and " + std::to_string(record.faults.size() - kReportedFaults) + " more";
+    for (size_t i = 0; i < record.faults.size(); ++i) faults += (i ? "; " : "") + path + ":" + record.faults[i];
+    if (record.faultCount > record.faults.size())
+        faults += "; and " + std::to_string(record.faultCount - record.faults.size()) + " more";
     error = faults;
     const std::string aside = keepAside(path);
     if (aside.empty()) return std::move(record.entries);  // left in its place: nothing is lost

@@ -217,6 +217,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "3: cut short: no end line after the last entry", 2, 10},
         PartCase{"cut after its first line", "tarvex-record 2\n", "1: cut short: no end line after the last entry", 3,
                  7},
+        PartCase{"cut in its first line's line end", "tarvex-record 2\r", "1: cut short: no end line after the last entry",
+                 3, 7},
+        PartCase{"the first five faults named, the others counted",
+                 "tarvex-record 1\nn Lives 2\n" + [] {
+                     std::string bad;
+                     for (int i = 0; i < 8; ++i) bad += "n x" + std::to_string(i) + " nan\n";
+                     return bad;
+                 }() + "n volume 4\n",
+                 "7: bad number in \"n x4 nan\"; and 3 more", 2, 4},
         PartCase{"text after the end line", "tarvex-record 2\nn Lives 2\nend\n\nn volume 1\n",
                  "5: text after the end line; left out in \"n volume 1\"", 2, 7}),
     testnames::ByName());
