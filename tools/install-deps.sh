@@ -19,7 +19,7 @@ game_packages=(
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3
-  xvfb xauth xdotool x11-apps netpbm
+  xvfb xauth xdotool x11-apps x11-utils netpbm
   clang-14 libclang-rt-14-dev llvm-14
 )
 

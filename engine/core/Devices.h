@@ -42,7 +42,8 @@ public:
     virtual bool save(const std::string& name, const std::vector<std::pair<std::string, Value>>& entries,
                       std::string& error) = 0;
     // The record's entries; an empty map when there is none; nothing with `error`
-    // set when a record exists but cannot be read.
+    // set when a record exists but cannot be read. Entries that could not be read
+    // are left out of the map, with `error` saying which.
     virtual std::optional<std::map<std::string, Value>> load(const std::string& name, std::string& error) = 0;
 };
 

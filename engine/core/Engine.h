@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <random>
 #include <string>
@@ -229,6 +230,9 @@ public:
 
     // Logs a warning once per scene for a call made with a missing actor.
     static void warnMissingActor(const char* operation);
+    // The same for a call made with a missing actor type: it names the type the
+    // last lookup did not find, when that lookup is the last one made.
+    void warnMissingType(const char* operation) const;
 
 private:
     friend class Actor;
@@ -333,6 +337,7 @@ private:
     std::vector<Layer::Picture> hud_;
     std::vector<Queued> nextScene_;
     Actor* lastCreated_ = nullptr;
+    std::optional<int> unknownType_;  // the last actor type looked up, when it was not found
     std::uint64_t creationCounter_ = 0;
     bool listsDirty_ = false;
 

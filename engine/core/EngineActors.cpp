@@ -12,7 +12,12 @@ namespace tarvex {
 
 ActorType* Engine::actorType(int id) {
     auto it = types_.find(id);
-    return it == types_.end() ? nullptr : it->second.get();
+    if (it == types_.end()) {
+        unknownType_ = id;
+        return nullptr;
+    }
+    unknownType_.reset();
+    return it->second.get();
 }
 
 Group* Engine::actorGroup(int id) {
@@ -165,8 +170,13 @@ Value Engine::resolve(const DataValue& v) {
 }
 
 Actor* Engine::createRecycledActor(ActorType* type, double x, double y, int layer) {
-    if (!type || !sceneDef_) {
-        warnMissingActor("createRecycledActor");
+    if (!type) {
+        warnMissingType("createRecycledActor");
+        return nullptr;
+    }
+    if (!sceneDef_) {
+        Log::once("Warning: createRecycledActor of actor type " + std::to_string(type->ID()) +
+                  " with no scene running; nothing was made");
         return nullptr;
     }
     Actor* a = makeActor(type, x, y, layerForConstant(layer), -1);
@@ -178,7 +188,7 @@ Actor* Engine::createRecycledActor(ActorType* type, double x, double y, int laye
 
 void Engine::createActorInNextScene(ActorType* type, double x, double y, int layer) {
     if (!type) {
-        warnMissingActor("createActorInNextScene");
+        warnMissingType("createActorInNextScene");
         return;
     }
     nextScene_.push_back({type, x, y, layer});
@@ -196,6 +206,14 @@ void Engine::recycleActor(Actor* a) {
 
 void Engine::warnMissingActor(const char* operation) {
     Log::once(std::string("Warning: ") + operation + " called with no actor");
+}
+
+void Engine::warnMissingType(const char* operation) const {
+    if (unknownType_)
+        Log::once(std::string("Warning: ") + operation + ": the game data has no actor type " +
+                  std::to_string(*unknownType_) + "; nothing was made");
+    else
+        Log::once(std::string("Warning: ") + operation + " called with no actor type; nothing was made");
 }
 
 }  // namespace tarvex

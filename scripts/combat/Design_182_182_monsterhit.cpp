@@ -218,7 +218,7 @@ private:
     // Shrinks the monster where it is and shows it at spawn point `_random` of
     // the level 500 ms later, growing back.
     void jumpTo(int level) {
-        const int k = static_cast<int>(_random);
+        const int k = Std::Int(_random);
         if (k != _random || k < 1 || k > 4 || !actor) return;
         const arena::LevelPoints& points = arena::kLevels[static_cast<size_t>(level - 1)];
         const arena::Point point = points.monsterSpawns[static_cast<size_t>(k - 1)];

@@ -68,7 +68,7 @@ public:
     void init() override {
         if (!actor) return;
         addWhenUpdatedListener(nullptr, [this](double) {
-            const int spot = static_cast<int>(_randomlocation);
+            const int spot = Std::Int(_randomlocation);
             if (spot != _randomlocation || spot < 1 || spot > static_cast<int>(kSpots.size())) return;
             const arena::Point& to = kSpots[static_cast<size_t>(spot - 1)];
             actor->moveTo(to.x, to.y, 0, Linear::easeNone);

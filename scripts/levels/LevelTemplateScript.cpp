@@ -55,7 +55,7 @@ void LevelTemplateScript::pickUp(int player, Actor* crate) {
     _RandomCount = randomInt(1, count);
     propertyChanged("_RandomCount", _RandomCount);
 
-    int index = static_cast<int>(_RandomCount) - 1;
+    int index = Std::Int(_RandomCount) - 1;
     if (index < 0 || index >= count) return;
     const arena::Point point = layout_.cratePoints[static_cast<size_t>(index)];
     int layer = player == 1 ? layout_.crateLayerP1 : layout_.crateLayerP2;

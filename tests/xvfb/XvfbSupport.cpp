@@ -249,7 +249,7 @@ fs::path findProgram(const std::string& name) {
 
 // --- the X server ------------------------------------------------------------------------------------
 
-std::optional<std::string> XServer::start(int width, int height, Ms timeout) {
+std::optional<std::string> XServer::start(int width, int height, Ms timeout, const fs::path& fontFolder) {
     if (findProgram("Xvfb").empty()) return "Xvfb is not installed (Debian package xvfb)";
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) return std::string("pipe: ") + std::strerror(errno);
@@ -257,6 +257,7 @@ std::optional<std::string> XServer::start(int width, int height, Ms timeout) {
     Command c;
     c.argv = {"Xvfb", "-displayfd", "3", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
               "-nolisten", "tcp", "-noreset"};
+    if (!fontFolder.empty()) c.argv.insert(c.argv.end(), {"-fp", fontFolder.string() + ",built-ins"});
     c.passFd = readyWrite.fd;
     try {
         child_ = Child(c);

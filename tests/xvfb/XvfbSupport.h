@@ -77,8 +77,10 @@ fs::path findProgram(const std::string& name);
 // which once it accepts connections.
 class XServer {
 public:
-    // Nothing on success, else why the server could not start.
-    std::optional<std::string> start(int width, int height, Ms timeout = Ms(10000));
+    // Nothing on success, else why the server could not start. `fontFolder`, when
+    // given, is a folder of core fonts (with its fonts.dir) the server serves
+    // besides its built-in ones.
+    std::optional<std::string> start(int width, int height, Ms timeout = Ms(10000), const fs::path& fontFolder = {});
     ~XServer() { child_.stop(); }
     const std::string& display() const { return display_; }  // ":N"
     int width() const { return width_; }
