@@ -417,6 +417,12 @@ def check_types(types, sprites):
             classes = {c for c, _ in b.values()}
             publisher = "scripts.Design_15_15_UpdatePlayerXandY" if group == 4 else "scripts.Design_16_16_UpdatePlayer2XandY"
             expect({"scripts.Design_93_93_respawn", publisher} <= classes, "%s: respawn or publisher missing" % where)
+            order = [c for c, _ in b.values()]
+            expect(order[:2] == ["scripts.Design_5_5_Control", "scripts.Design_93_93_respawn"],
+                   "%s: the respawner is not second, after Control" % where)
+            wraps = [i for i, c in enumerate(order) if c == "scripts.Design_47_47_WrapAroundScreen"]
+            expect(publisher in order and all(i < order.index(publisher) for i in wraps),
+                   "%s: the position publisher runs before the wrap (the gun would lag behind)" % where)
             vals = ctl[1]
             for k, v in CONTROLS[group].items():
                 expect(vals.get(k) == ("text", v), "%s: %s is %s, not %r" % (where, k, vals.get(k), v))
