@@ -26,7 +26,7 @@ FRONT, MIDDLE, BACK, BARS = 3, 1, 0, 2
 # matches of tests/opponent with opponent-measure.
 LEVELS = {
     1: dict(name="Waterfall", map="L1", tileset=3, background=190, bars=(20, 21), floor=448,
-            ai=[(104, 424), (712, 424), (392, 424), (392, 328), (104, 144), (328, 240), (360, 328), (488, 240)],
+            ai=[(104, 424), (712, 424), (360, 424), (392, 424), (392, 328), (104, 144), (328, 240), (488, 240)],
             scenes={"single": 0, "multi": 24, "endless": 23}),
     2: dict(name="Tomb", map="L2", tileset=80, background=199, bars=(13, 14), floor=448,
             ai=[(40, 424), (344, 424), (376, 424), (360, 328), (408, 328), (440, 336)],
