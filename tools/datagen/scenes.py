@@ -20,21 +20,25 @@ LAYERS = [
 FRONT, MIDDLE, BACK, BARS = 3, 1, 0, 2
 
 # The levels' scenes and looks; where things appear in them is in arena_points.py.
+# `ai`: the computer opponent's jump points. It jumps towards one whose centre is within 100 px
+# of its own, so each sits under a plank it climbs through (and at least 100 px from a fighter
+# standing on that plank, so it leaves it there); where they lie was chosen by playing the
+# matches of tests/opponent with opponent-measure.
 LEVELS = {
     1: dict(name="Waterfall", map="L1", tileset=3, background=190, bars=(20, 21), floor=448,
-            ai=[(104, 424), (712, 424), (264, 424), (560, 424), (408, 328)],
+            ai=[(104, 424), (712, 424), (360, 424), (392, 424), (392, 328), (104, 144), (328, 240), (488, 240)],
             scenes={"single": 0, "multi": 24, "endless": 23}),
     2: dict(name="Tomb", map="L2", tileset=80, background=199, bars=(13, 14), floor=448,
-            ai=[(144, 424), (680, 424), (176, 360), (648, 360), (232, 200), (584, 200)],
+            ai=[(40, 424), (344, 424), (376, 424), (360, 328), (408, 328), (440, 336)],
             scenes={"single": 2, "multi": 29, "endless": 25}),
     3: dict(name="Future", map="L3", tileset=152, background=200, bars=(13, 14), floor=448,
-            ai=[(104, 424), (712, 424), (232, 424), (624, 424), (408, 360)],
+            ai=[(104, 424), (712, 424), (360, 336), (392, 336), (408, 328), (456, 328)],
             scenes={"single": 4, "multi": 30, "endless": 26}),
     4: dict(name="Pyramid", map="L4", tileset=153, background=201, bars=(13, 14), floor=512,
-            ai=[(136, 488), (688, 488), (224, 392), (592, 392), (320, 296), (528, 296), (168, 392)],
+            ai=[(168, 488)],
             scenes={"single": 5, "multi": 27, "endless": 31}),
     5: dict(name="Castle", map="L5", tileset=229, background=202, bars=(16, 17), floor=480,
-            ai=[(96, 456), (720, 456), (176, 360), (640, 360)],
+            ai=[(72, 456), (744, 456), (808, 368)],
             scenes={"single": 6, "multi": 32, "endless": 28}),
 }
 
@@ -173,12 +177,13 @@ def plank_notes(mapname):
 
 
 def add_planks(s, mapname, first_id):
-    aid = first_id
-    for kind, x, y in PLANKS[mapname]:
+    """Planks 1-3 take the ids from first_id on, the others the ids from 60 on (the ids in
+    between belong to the warp marker and the jump points)."""
+    for i, (kind, x, y) in enumerate(PLANKS[mapname]):
+        aid = first_id + 2 * i if i < 3 else 60 + 2 * (i - 3)
         p1, p2, w = PLANK_TYPES[kind]
         s.actor(aid, p1, x, y, MIDDLE, "plank for player 1, %d px wide" % w)
         s.actor(aid + 1, p2, x, y, MIDDLE, "the same plank for player 2 (invisible)")
-        aid += 2
 
 
 def add_guns_and_hud(s):
