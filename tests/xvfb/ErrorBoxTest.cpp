@@ -54,29 +54,11 @@ protected:
     }
 
     Child launch(const std::string& logName, const std::vector<std::string>& environment = {}) {
-        Command c;
-        c.argv = {(work_.path() / "game" / "tarvex022916").string()};
-        c.cwd = work_.path();
-        c.set = {"DISPLAY=" + x_.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                 "XDG_DATA_HOME=" + (work_.path() / "data").string()};
-        c.set.insert(c.set.end(), environment.begin(), environment.end());
-        c.unset = {"TARVEX_PLATFORM", "TARVEX_FRAMES", "XAUTHORITY", "WAYLAND_DISPLAY"};
-#ifdef TARVEX_PROGRAM_PRELOAD
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        c.set.push_back(std::string("LD_PRELOAD=") + TARVEX_PROGRAM_PRELOAD);
-        c.set.push_back("ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) +
-                        "verify_asan_link_order=0");
-#endif
-        c.stdoutTo = work_.path() / (logName + ".out");
-        c.stderrTo = work_.path() / (logName + ".err");
-        return Child(c);
+        return Child(gameCommand(work_.path() / "game" / "tarvex022916", work_.path(), x_.display(),
+                                 work_.path() / "data", work_.path(), logName, environment));
     }
 
-    std::string programLog(const std::string& logName) {
-        std::string text;
-        for (const char* part : {".out", ".err"}) text += readText(work_.path() / (logName + part));
-        return text.empty() ? "(the program wrote nothing)" : text;
-    }
+    std::string programLog(const std::string& logName) { return xvfb::programLog(work_.path(), logName); }
 
     // Whether a window named "Error" is on the server. (SDL names its box in
     // UTF-8 only, which xdotool does not read.)

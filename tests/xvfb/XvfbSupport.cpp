@@ -230,6 +230,32 @@ RunResult run(const Command& command, Ms timeout) {
     return result;
 }
 
+Command gameCommand(const fs::path& program, const fs::path& cwd, const std::string& display,
+                    const fs::path& dataHome, const fs::path& logFolder, const std::string& logName,
+                    const std::vector<std::string>& environment) {
+    Command c;
+    c.argv = {program.string()};
+    c.cwd = cwd;
+    c.set = {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+             "XDG_DATA_HOME=" + dataHome.string()};
+    c.set.insert(c.set.end(), environment.begin(), environment.end());
+    c.unset = {"TARVEX_PLATFORM", "TARVEX_FRAMES", "XAUTHORITY", "WAYLAND_DISPLAY"};
+#ifdef TARVEX_PROGRAM_PRELOAD
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    c.set.push_back(std::string("LD_PRELOAD=") + TARVEX_PROGRAM_PRELOAD);
+    c.set.push_back("ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0");
+#endif
+    c.stdoutTo = logFolder / (logName + ".out");
+    c.stderrTo = logFolder / (logName + ".err");
+    return c;
+}
+
+std::string programLog(const fs::path& logFolder, const std::string& logName) {
+    std::string text;
+    for (const char* part : {".out", ".err"}) text += readText(logFolder / (logName + part));
+    return text.empty() ? "(the program wrote nothing)" : text;
+}
+
 fs::path findProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
