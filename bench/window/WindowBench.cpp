@@ -1,15 +1,17 @@
 // The game in a real window, as a player starts it, on a private Xvfb without a
 // window manager (so on this machine's GL, whatever it is): each run is a fresh
-// process, forked before SDL starts, that goes through the program's own start
-// (ApplicationMain, Lib, Universal, Data with every picture preloaded), full
-// screen as the game opens, and then plays a versus match on level 1 with both
-// triggers held, paced by the program's own frame loop at 65 frames a second.
+// process, this program started again (fork and exec) with the machine's own
+// sound as it is, that goes through the program's own start (ApplicationMain,
+// Lib, Universal, Data with every picture preloaded), full screen as the game
+// opens, and then plays a versus match on level 1 with both triggers held, paced
+// by the program's own frame loop at 65 frames a second. One run has its sound
+// device missing: SDL's ALSA driver pointed at a sound card that is not there.
 //
-// Reported per display size: the time from the fresh process to the first frame
-// the engine drew (the window's first picture is its background colour as it
-// opens), and in the match, over 4 s after a second to settle: the processor time
-// per frame (all threads), the frames per second, and the resident memory. The
-// label names the renderer the window drew with.
+// Reported per display size: the time from just before the fork to the first
+// frame the engine drew (the window's first picture is its background colour as
+// it opens), and in the match, over 4 s after a second to settle: the processor
+// time per frame (all threads), the frames per second, and the resident memory.
+// The label names the renderer the window drew with.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -91,7 +93,7 @@ constexpr int kMeasuredFrames = 260;  // 4 s
 // the splash's first frame, then the versus match, its frames measured.
 class MeasuredWindow : public SdlPlatform {
 public:
-    explicit MeasuredWindow(Clock::time_point born) : SdlPlatform(Options{false, true}), born_(born) {}
+    explicit MeasuredWindow(Clock::time_point started) : SdlPlatform(Options{false, true}), born_(started) {}
 
     bool pumpEvents() override { return !done_ && SdlPlatform::pumpEvents(); }
 
@@ -155,17 +157,21 @@ private:
     Clock::time_point wall0_;
 };
 
-// In the forked child: the program's start and the match; never returns.
-[[noreturn]] void runChild(int out, const std::string& display, const std::filesystem::path& saves) {
-    const Clock::time_point born = Clock::now();
+// The option that makes this program a run's child: the pipe's descriptor, the
+// display, the saves folder and the parent's clock reading before the fork.
+constexpr const char* kChildOption = "--window-run";
+
+// In the child, started again by exec: the program's start and the match; never
+// returns.
+[[noreturn]] void runChild(int out, const std::string& display, const std::filesystem::path& saves,
+                           Clock::time_point started) {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     Log::setSink([](const std::string&) {});
     RunResult r;
     try {
         FileSaveStore store(saves.string());
-        auto platform = std::make_unique<MeasuredWindow>(born);
+        auto platform = std::make_unique<MeasuredWindow>(started);
         Lib::usePlatform(*platform);
         Assets::reset();
         Universal::Setup setup;
@@ -183,13 +189,25 @@ private:
     ::_exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
 }
 
-std::optional<RunResult> runOnce(const std::string& display, const std::filesystem::path& saves, std::string& why) {
+// `noSoundDevice`: the run's SDL looks for its sound on a card that is not there.
+std::optional<RunResult> runOnce(const std::string& display, const std::filesystem::path& saves, bool noSoundDevice,
+                                 std::string& why) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         why = std::strerror(errno);
         return std::nullopt;
     }
+    // Everything the child needs is made before the fork.
+    const std::string fd = std::to_string(fds[1]);
+    std::string self = "/proc/self/exe";
+    std::string option = kChildOption;
+    std::string folder = saves.string();
     std::fflush(nullptr);
+    const Clock::time_point started = Clock::now();
+    const std::string at = std::to_string(started.time_since_epoch().count());
+    std::string displayName = display;
+    char* argv[] = {self.data(), option.data(), const_cast<char*>(fd.c_str()), displayName.data(), folder.data(),
+                    const_cast<char*>(at.c_str()), nullptr};
     pid_t child = ::fork();
     if (child < 0) {
         why = std::strerror(errno);
@@ -198,8 +216,13 @@ std::optional<RunResult> runOnce(const std::string& display, const std::filesyst
         return std::nullopt;
     }
     if (child == 0) {
-        ::close(fds[0]);
-        runChild(fds[1], display, saves);
+        ::fcntl(fds[1], F_SETFD, 0);  // the write end lives on through exec
+        if (noSoundDevice) {
+            setenv("SDL_AUDIODRIVER", "alsa", 1);
+            setenv("AUDIODEV", "hw:97,0", 1);
+        }
+        ::execv(argv[0], argv);
+        ::_exit(127);
     }
     ::close(fds[1]);
     RunResult r;
@@ -237,7 +260,7 @@ void BM_WindowStartAndVersusMatch(benchmark::State& state) {
     std::string renderer;
     for (auto _ : state) {
         std::string why;
-        std::optional<RunResult> r = runOnce(x.display(), saves.path(), why);
+        std::optional<RunResult> r = runOnce(x.display(), saves.path(), state.range(2) != 0, why);
         if (!r) {
             state.SkipWithError(why.c_str());
             return;
@@ -257,9 +280,10 @@ void BM_WindowStartAndVersusMatch(benchmark::State& state) {
     state.SetLabel("renderer: " + renderer);
 }
 BENCHMARK(BM_WindowStartAndVersusMatch)
-    ->Args({1024, 768})
-    ->Args({1920, 1080})
-    ->ArgNames({"w", "h"})
+    ->Args({1024, 768, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1024, 768, 1})
+    ->ArgNames({"w", "h", "no_sound_device"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
@@ -269,6 +293,10 @@ BENCHMARK(BM_WindowStartAndVersusMatch)
 
 int main(int argc, char** argv) {
     tarvex::launch::changeToProgramFolder(tarvex::launch::programPath());
+    if (argc == 6 && std::strcmp(argv[1], tarvex::kChildOption) == 0) {
+        const tarvex::Clock::time_point started{tarvex::Clock::duration{std::atoll(argv[5])}};
+        tarvex::runChild(std::atoi(argv[2]), argv[3], argv[4], started);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
