@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <SDL_image.h>
 
@@ -39,7 +40,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, int width, int height, Uint
 
 SceneRenderer::~SceneRenderer() {
     forget();
-    for (SDL_Texture* t : {scene_, shaken_, snapshot_, scratch_})
+    for (SDL_Texture* t : {scene_, shaken_, snapshot_, scratch_, beneath_})
         if (t) SDL_DestroyTexture(t);
     retireRenderer(id_);
 }
@@ -50,6 +51,8 @@ void SceneRenderer::forget() {
     layerCanvases_.clear();
     if (hud_.texture) SDL_DestroyTexture(hud_.texture);
     hud_ = Canvas{};
+    beneathDepth_ = 0;
+    beneathKey_.clear();
 }
 
 SDL_Texture* SceneRenderer::textureOf(const Image* image, const TintFilter* tint) {
@@ -464,24 +467,16 @@ void SceneRenderer::draw(Engine& engine) {
 
     SDL_SetRenderTarget(renderer_, scene_);
     double camX = engine.cameraX(), camY = engine.cameraY();
+    size_t firstWithActors = 0;
+    while (firstWithActors < byLayer_.size() && byLayer_[firstWithActors].empty()) ++firstWithActors;
+    const size_t held = drawBeneathActors(engine, camX, camY, std::min(firstWithActors, layers.size()));
     // The scene colour shows only where no opaque background covers the screen.
-    if (!coveredByBackground(engine, camX, camY)) {
+    if (held == 0 && !coveredByBackground(engine, camX, camY)) {
         setColour(def ? def->color : 0x000000, 1);
         SDL_RenderClear(renderer_);
     }
     for (size_t i = 0; i < layers.size(); ++i) {
-        for (int bg : layers[i]->backgrounds) {
-            const std::shared_ptr<Image>& img = engine.backgroundImage(bg);
-            SDL_Texture* tex = textureOf(img.get());
-            if (!tex) continue;
-            SdlImage* native = sdlImageOf(*img);
-            SDL_SetTextureBlendMode(tex, native && native->opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_FRect dst{static_cast<float>(-camX), static_cast<float>(-camY), static_cast<float>(img->width),
-                          static_cast<float>(img->height)};
-            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        }
-        copyCanvas(layerCanvases_[i], -camX, -camY);
+        if (i >= held) drawLayerBase(engine, i, camX, camY);
         for (const Actor* a : byLayer_[i]) drawActor(engine, *a);
     }
     copyCanvas(hud_, 0, 0);
@@ -509,6 +504,83 @@ void SceneRenderer::draw(Engine& engine) {
     }
     drawTransition(engine);
     SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SceneRenderer::drawLayerBase(Engine& engine, size_t layer, double camX, double camY) {
+    for (int bg : engine.layers()[layer]->backgrounds) {
+        const std::shared_ptr<Image>& img = engine.backgroundImage(bg);
+        SDL_Texture* tex = textureOf(img.get());
+        if (!tex) continue;
+        SdlImage* native = sdlImageOf(*img);
+        SDL_SetTextureBlendMode(tex, native && native->opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_FRect dst{static_cast<float>(-camX), static_cast<float>(-camY), static_cast<float>(img->width),
+                      static_cast<float>(img->height)};
+        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    copyCanvas(layerCanvases_[layer], -camX, -camY);
+}
+
+void SceneRenderer::beneathKey(Engine& engine, size_t depth, double camX, double camY,
+                               std::vector<std::uintptr_t>& key) {
+    auto bits = [](double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return static_cast<std::uintptr_t>(b);
+    };
+    key.clear();
+    const SceneDef* def = engine.sceneDef();
+    key.push_back(reinterpret_cast<std::uintptr_t>(def));
+    key.push_back(static_cast<std::uintptr_t>(engine.currentSceneId()));
+    key.push_back(def ? def->color : 0);
+    key.push_back(bits(camX));
+    key.push_back(bits(camY));
+    key.push_back(depth);
+    for (size_t i = 0; i < depth; ++i) {
+        const Layer& layer = *engine.layers()[i];
+        key.push_back(reinterpret_cast<std::uintptr_t>(&layer));
+        for (int bg : layer.backgrounds) {
+            const Image* img = engine.backgroundImage(bg).get();
+            key.push_back(reinterpret_cast<std::uintptr_t>(img));
+            key.push_back(reinterpret_cast<std::uintptr_t>(textureOf(img)));
+        }
+        const Canvas& c = layerCanvases_[i];
+        key.push_back(reinterpret_cast<std::uintptr_t>(c.texture));
+        key.push_back(c.drawn);
+        key.push_back((c.empty ? 1u : 0u) | (c.tiles ? 2u : 0u));
+    }
+}
+
+size_t SceneRenderer::drawBeneathActors(Engine& engine, double camX, double camY, size_t firstWithActors) {
+    const size_t layers = engine.layers().size();
+    if (layers == 0) return 0;
+    // The layer with the first actor is held too: its actors are drawn over its base.
+    const size_t want = std::min(layers, firstWithActors + 1);
+    if (!beneath_) {
+        beneath_ = makeTarget(renderer_, width_, height_, pictureFormat_);
+        if (!beneath_) return 0;
+        SDL_SetTextureBlendMode(beneath_, SDL_BLENDMODE_NONE);
+    }
+    // A picture that holds fewer layers than it could still holds what it should.
+    bool fresh = beneathDepth_ > 0 && beneathDepth_ <= want;
+    if (fresh) {
+        beneathKey(engine, beneathDepth_, camX, camY, keyNow_);
+        fresh = keyNow_ == beneathKey_;
+    }
+    if (!fresh) {
+        SDL_SetRenderTarget(renderer_, beneath_);
+        if (!coveredByBackground(engine, camX, camY)) {
+            const SceneDef* def = engine.sceneDef();
+            setColour(def ? def->color : 0x000000, 1);
+            SDL_RenderClear(renderer_);
+        }
+        for (size_t i = 0; i < want; ++i) drawLayerBase(engine, i, camX, camY);
+        beneathDepth_ = want;
+        beneathKey(engine, want, camX, camY, beneathKey_);
+        SDL_SetRenderTarget(renderer_, scene_);
+    }
+    SDL_RenderCopy(renderer_, beneath_, nullptr, nullptr);
+    return beneathDepth_;
 }
 
 bool SceneRenderer::coveredByBackground(Engine& engine, double camX, double camY) {

@@ -10,6 +10,13 @@
 // A layer's tiles and attached pictures never move, so they are drawn once into
 // the layer's own canvas, each picture as it arrives; a frame only copies the
 // parts of the canvas that hold something. The HUD pictures work the same way.
+//
+// What lies beneath the first actor (the scene colour, and the backgrounds and
+// canvases of the layers up to the first one with an actor) is kept as one
+// opaque picture, drawn again only when it changes: a picture attached to one of
+// those layers, another camera position, an actor on a layer further back, another
+// scene. A frame starts with a plain copy of it; the pixels are the same as if it
+// were drawn out.
 
 #include <cstdint>
 #include <memory>
@@ -89,6 +96,15 @@ private:
     void drawStroke(const std::vector<std::pair<double, double>>& points, bool closed, std::uint32_t colour,
                     double alpha, double size);
     void drawTransition(Engine& engine);
+    // A layer's backgrounds and canvas, at the camera.
+    void drawLayerBase(Engine& engine, size_t layer, double camX, double camY);
+    // Lays the picture of what lies beneath the first actor into the scene, drawn
+    // afresh when it changed; returns how many layers' bases it holds (0: none,
+    // the scene colour not drawn either). `firstWithActors`: the first layer with
+    // an actor to draw, or the number of layers.
+    size_t drawBeneathActors(Engine& engine, double camX, double camY, size_t firstWithActors);
+    // What the picture beneath the actors is drawn from, for `depth` layers.
+    void beneathKey(Engine& engine, size_t depth, double camX, double camY, std::vector<std::uintptr_t>& key);
     // Whether the first background drawn is opaque and covers the whole screen.
     bool coveredByBackground(Engine& engine, double camX, double camY);
     // Draws the last picture moved by the shake, black around it, into `into`
@@ -105,6 +121,9 @@ private:
     SDL_Texture* snapshot_ = nullptr;  // a picture of the old scene
     SDL_Texture* scratch_ = nullptr;   // see-through outlines are drawn here first
     SDL_Texture* output_ = nullptr;
+    SDL_Texture* beneath_ = nullptr;  // what lies beneath the first actor
+    size_t beneathDepth_ = 0;         // the layers it holds; 0: not drawn
+    std::vector<std::uintptr_t> beneathKey_, keyNow_;
     bool haveSnapshot_ = false;
     int shakeX_ = 0, shakeY_ = 0;  // the last picture's offset
     std::vector<Canvas> layerCanvases_;
