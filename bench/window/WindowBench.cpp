@@ -11,12 +11,14 @@
 // frame the engine drew (the window's first picture is its background colour as
 // it opens), and in the match, over 4 s after a second to settle: the processor
 // time per frame (all threads), the frames per second, and the resident memory.
+// The first frame and the processor time are also given as medians over the runs.
 // The label names the renderer the window drew with.
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <SDL.h>
@@ -56,6 +59,13 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 double processCpuSeconds() {
@@ -255,7 +265,8 @@ void BM_WindowStartAndVersusMatch(benchmark::State& state) {
         return;
     }
     xvfb::TempDir saves("tarvex-window-bench");  // never the player's own record
-    double cpu = 0, fps = 0, rss = 0, peak = 0;
+    double fps = 0, rss = 0, peak = 0;
+    std::vector<double> firstFrames, cpus;
     int runs = 0;
     std::string renderer;
     for (auto _ : state) {
@@ -266,14 +277,17 @@ void BM_WindowStartAndVersusMatch(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(r->firstFrameS);
-        cpu += r->cpuPerFrameMs;
+        firstFrames.push_back(1000 * r->firstFrameS);
+        cpus.push_back(r->cpuPerFrameMs);
         fps += r->fps;
         rss += r->rssMb;
         peak += r->peakMb;
         renderer = r->renderer;
         ++runs;
     }
-    state.counters["match_cpu_ms_per_frame"] = cpu / runs;
+    // Medians over the runs (the time column is their mean).
+    state.counters["first_frame_ms_median"] = median(firstFrames);
+    state.counters["match_cpu_ms_per_frame"] = median(cpus);
     state.counters["match_fps"] = fps / runs;
     state.counters["match_rss_mb"] = rss / runs;
     state.counters["peak_rss_mb"] = peak / runs;
@@ -286,7 +300,7 @@ BENCHMARK(BM_WindowStartAndVersusMatch)
     ->ArgNames({"w", "h", "no_sound_device"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace tarvex
