@@ -12,6 +12,7 @@
 #include "Fixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/physics/Box2DPhysics.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
 namespace tarvex::testing {
@@ -338,6 +339,133 @@ TEST_F(RenderTest, TheSceneColourShowsWhereNoBackgroundCoversTheScreen) {
         EXPECT_EQ(drawAndRead(603, 103), c.where) << hex(at(603, 103));
         EXPECT_EQ(at(203, 103), kGrey);
     }
+}
+
+// A varied frame and the next one, after a picture is attached beneath the
+// actor: a grown and turned actor at a position between pixels, tiles, a
+// background, bitmap text, attached pictures on a layer and on the HUD, an outline.
+std::uint64_t checksumOfTwoFrames(RenderTest& t, const std::function<void()>& draw,
+                                  const std::vector<std::uint32_t>& pixels, Engine& engine, Actor& block) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the pixels of both frames
+    auto add = [&] {
+        draw();
+        for (std::uint32_t p : pixels)
+            for (int k = 0; k < 32; k += 8) h = (h ^ ((p >> k) & 0xFF)) * 1099511628211ull;
+    };
+    (void)t;
+    auto font = engine.font(12);
+    engine.addDrawListener(nullptr, nullptr, [font](G& g, double, double) {
+        g.setFont(font);
+        g.drawString("ABBA", 200.5, 300.25);
+        g.strokeColor = 0xFFFFFF;
+        g.strokeSize = 3;
+        g.alpha = 0.5;
+        g.drawRect(300, 200, 100, 50);
+    });
+    auto picture = engine.imageForActor(&block);
+    engine.attachToHUD(picture, 700, 500);
+    block.setX(150.6);
+    block.setY(200.4);
+    block.growTo(2.5, 2.5, 0);
+    block.setAngle(0.5);
+    add();
+    engine.attachToLayer(picture, 0, "0", 151, 201);
+    block.setX(163.3);
+    add();
+    return h;
+}
+
+// With every drawing switch off, as the game has them, the frames are those drawn
+// before the switches were built.
+TEST_F(RenderTest, WithTheDrawingSwitchesOffFramesAreAsBefore) {
+    ASSERT_NE(block(), nullptr);
+    const std::uint64_t h = checksumOfTwoFrames(*this, [this] { draw(); }, pixels, *engine, *block());
+    EXPECT_EQ(h, 0x9126155880b06783ull) << std::hex << h;
+}
+
+// One of the engine's drawing switches on for a test's length.
+class SwitchOn {
+public:
+    explicit SwitchOn(bool& flag) : flag_(flag) { flag_ = true; }
+    ~SwitchOn() { flag_ = false; }
+    SwitchOn(const SwitchOn&) = delete;
+    SwitchOn& operator=(const SwitchOn&) = delete;
+
+private:
+    bool& flag_;
+};
+
+TEST_F(RenderTest, SmoothingBlendsTheEdgesOfAGrownPicture) {
+    // Grown three times, the red block's see-through corner pixel is a 3 x 3 hole:
+    // drawn sharp, every pixel about it is red or the grey beneath; smoothed, the
+    // hole's edge shades from one to the other.
+    block()->growTo(3, 3, 0);
+    auto between = [this] {
+        int n = 0;
+        for (int y = 88; y <= 100; ++y)
+            for (int x = 88; x <= 100; ++x) n += at(x, y) != kRed && at(x, y) != kGrey;
+        return n;
+    };
+    draw();
+    EXPECT_EQ(between(), 0);
+    SwitchOn smoothing(Engine::SMOOTHING);
+    draw();
+    EXPECT_GT(between(), 0);
+}
+
+TEST_F(RenderTest, PixelSnapDrawsActorsAtTheirPositionRoundedDown) {
+    // At -3.5, -2.5 the 8 x 8 block covers x -4..3 and y -3..4 when snapped; the
+    // software renderer on its own cuts the fraction off toward 0: x -3..4, y -2..5.
+    block()->setXY(-3.5, -2.5);
+    draw();
+    EXPECT_EQ(at(4, 2), kRed);
+    EXPECT_EQ(at(2, 5), kRed);
+    SwitchOn snap(Engine::PIXEL_SNAP);
+    draw();
+    EXPECT_EQ(at(4, 2), kGrey);
+    EXPECT_EQ(at(2, 5), kGrey);
+    EXPECT_EQ(at(3, 4), kRed);
+}
+
+TEST_F(RenderTest, DebugDrawingOutlinesThePhysicsShapesOverTheScene) {
+    // The two solid tiles at 64,320 and 96,320 are one box of the physics world.
+    Box2DPhysicsFactory physics;
+    EngineDevices devices;
+    devices.images = platform->images();
+    devices.physics = &physics;
+    engine = std::make_unique<Engine>(*data, devices);
+    engine->start(0);
+    ASSERT_NE(engine->physicsWorld(), nullptr);
+    draw();
+    EXPECT_EQ(at(80, 320), kBlue);
+    EXPECT_EQ(at(80, 330), kBlue);
+    SwitchOn debug(Engine::DEBUG_DRAW);
+    draw();
+    const std::uint32_t still = 0xFF40FF40;
+    // Its corners 64,320 and 128,352, on whole pixels.
+    for (auto [x, y] : {std::pair{80, 320}, {110, 352}, {64, 335}, {128, 340}})
+        EXPECT_EQ(at(x, y), still) << x << "," << y << ": " << hex(at(x, y));
+    EXPECT_EQ(at(80, 330), kBlue);  // inside: only the outline
+}
+
+TEST_F(RenderTest, TheStatsOverlayShowsInTheTopLeftCorner) {
+    auto whiteInCorner = [this] {
+        int n = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 300; ++x) n += at(x, y) == kWhite;
+        return n;
+    };
+    draw();
+    EXPECT_EQ(whiteInCorner(), 0);
+    EXPECT_EQ(at(5, 5), kGrey);
+    SwitchOn stats(Engine::SHOW_STATS);
+    for (int i = 0; i < 3; ++i) {
+        engine->frame(10.5);
+        draw();
+    }
+    EXPECT_GT(whiteInCorner(), 40);              // "FPS ... STEP ... MS ACTORS 1"
+    EXPECT_TRUE(near(at(5, 5), mix(kGrey, 0xFF000000, 0.6))) << hex(at(5, 5));  // the dimmed box
+    EXPECT_EQ(at(5, 100), kGrey);
 }
 
 TEST_F(RenderTest, PicturesSaveAsPng) {

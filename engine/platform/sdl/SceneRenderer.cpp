@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <SDL_image.h>
@@ -58,7 +59,12 @@ void SceneRenderer::forget() {
 SDL_Texture* SceneRenderer::textureOf(const Image* image, const TintFilter* tint) {
     if (!image) return nullptr;
     SdlImage* native = sdlImageOf(*image);
-    return native ? native->texture(renderer_, id_, tint) : nullptr;
+    SDL_Texture* tex = native ? native->texture(renderer_, id_, tint) : nullptr;
+    // Every picture the scene draws comes through here.
+    const SDL_ScaleMode mode = Engine::SMOOTHING ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_ScaleMode now;
+    if (tex && SDL_GetTextureScaleMode(tex, &now) == 0 && now != mode) SDL_SetTextureScaleMode(tex, mode);
+    return tex;
 }
 
 void SceneRenderer::setColour(std::uint32_t rgb, double alpha) {
@@ -230,7 +236,9 @@ void SceneRenderer::drawActor(Engine& engine, const Actor& a) {
     SDL_Rect src{frame * fw, 0, fw, fh};
 
     double w = anim->width > 0 ? anim->width : fw, h = anim->height > 0 ? anim->height : fh;
-    double cx = a.getScreenX() + w / 2, cy = a.getScreenY() + h / 2;
+    double left = a.getScreenX(), top = a.getScreenY();
+    if (Engine::PIXEL_SNAP) left = std::floor(left), top = std::floor(top);
+    double cx = left + w / 2, cy = top + h / 2;
     double dw = fw * std::abs(sx), dh = fh * std::abs(sy);
     double angle = a.getAngle();
     double reach = angle != 0 ? std::hypot(dw, dh) / 2 : 0;
@@ -484,6 +492,8 @@ void SceneRenderer::draw(Engine& engine) {
     g_.clearCommands();
     engine.runDrawingListeners(g_);
     drawCommands(g_);
+    if (Engine::DEBUG_DRAW) drawPhysicsOutlines(engine);
+    if (Engine::SHOW_STATS) drawStats(engine);
 
     // Shake moves the finished picture: it is shown at an offset (black around
     // it). Only while a transition is laid over a shaking scene is the moved
@@ -581,6 +591,78 @@ size_t SceneRenderer::drawBeneathActors(Engine& engine, double camX, double camY
     }
     SDL_RenderCopy(renderer_, beneath_, nullptr, nullptr);
     return beneathDepth_;
+}
+
+void SceneRenderer::drawPhysicsOutlines(Engine& engine) {
+    const PhysicsWorld* world = engine.physicsWorld();
+    if (!world) return;
+    world->outlines(outlines_);
+    const double camX = engine.cameraX(), camY = engine.cameraY();
+    for (const ShapeOutline& o : outlines_) {
+        points_.clear();
+        // On whole pixels: Box2D's floats put 320 at 319.99998.
+        for (const auto& [x, y] : o.points) points_.emplace_back(std::round(x - camX), std::round(y - camY));
+        // Still shapes (the tiles) green, moving bodies magenta.
+        drawStroke(points_, o.closed, o.moving ? 0xFF40FF : 0x40FF40, 1.0, 1.0);
+    }
+}
+
+namespace {
+// A 3 x 5 pixel font for the performance overlay: five rows, the left pixel the high bit.
+const std::uint8_t* overlayGlyph(char c) {
+    static const std::uint8_t digits[10][5] = {
+        {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+        {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+    };
+    struct Letter {
+        char c;
+        std::uint8_t rows[5];
+    };
+    static const Letter letters[] = {
+        {'.', {0, 0, 0, 0, 2}}, {'A', {2, 5, 7, 5, 5}}, {'C', {7, 4, 4, 4, 7}}, {'E', {7, 4, 6, 4, 7}},
+        {'F', {7, 4, 6, 4, 4}}, {'M', {5, 7, 7, 5, 5}}, {'O', {7, 5, 5, 5, 7}}, {'P', {7, 5, 7, 4, 4}},
+        {'R', {6, 5, 6, 5, 5}}, {'S', {7, 4, 7, 1, 7}}, {'T', {7, 2, 2, 2, 2}},
+    };
+    if (c >= '0' && c <= '9') return digits[c - '0'];
+    for (const Letter& l : letters)
+        if (l.c == c) return l.rows;
+    return nullptr;
+}
+}  // namespace
+
+void SceneRenderer::drawStats(Engine& engine) {
+    // Frames per second over about half a second.
+    const std::uint64_t now = SDL_GetPerformanceCounter(), freq = SDL_GetPerformanceFrequency();
+    if (statsFrames_ == 0) statsSince_ = now;
+    ++statsFrames_;
+    const double span = static_cast<double>(now - statsSince_) / static_cast<double>(freq);
+    if (span >= 0.5) {
+        fps_ = (statsFrames_ - 1) / span;
+        statsFrames_ = 1;
+        statsSince_ = now;
+    }
+    int live = 0;
+    for (const Actor* a : engine.actors()) live += !a->recycled && !a->dead;
+    char text[64];
+    std::snprintf(text, sizeof text, "FPS %.0f STEP %.2f MS ACTORS %d", fps_, engine.stepCostMs(), live);
+
+    constexpr int kPixel = 2, kAdvance = 4 * kPixel, kPad = 3, kLeft = 4, kTop = 4;
+    const int length = static_cast<int>(std::strlen(text));
+    const SDL_Rect box{kLeft, kTop, length * kAdvance - kPixel + 2 * kPad, 5 * kPixel + 2 * kPad};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    setColour(0x000000, 0.6);
+    SDL_RenderFillRect(renderer_, &box);
+    glyphRects_.clear();
+    for (int i = 0; i < length; ++i) {
+        const std::uint8_t* rows = overlayGlyph(text[i]);
+        if (!rows) continue;
+        for (int r = 0; r < 5; ++r)
+            for (int q = 0; q < 3; ++q)
+                if (rows[r] & (4 >> q))
+                    glyphRects_.push_back({kLeft + kPad + i * kAdvance + q * kPixel, kTop + kPad + r * kPixel, kPixel, kPixel});
+    }
+    setColour(0xFFFFFF, 1);
+    SDL_RenderFillRects(renderer_, glyphRects_.data(), static_cast<int>(glyphRects_.size()));
 }
 
 bool SceneRenderer::coveredByBackground(Engine& engine, double camX, double camY) {

@@ -4,8 +4,14 @@
 // Order, back to front: the scene colour (left out where an opaque background
 // covers the screen); then each layer from the back: its backgrounds, its tiles
 // and the pictures attached to it, its actors in creation order; then the HUD
-// pictures; then what the drawing listeners drew. Screen shake moves the whole
-// picture: it is shown at an offset; a fade or crossfade is laid over it last.
+// pictures; then what the drawing listeners drew; then, when the engine asks for
+// them, the physics shapes' outlines (Engine::DEBUG_DRAW) and the performance
+// overlay (Engine::SHOW_STATS). Screen shake moves the whole picture: it is shown
+// at an offset; a fade or crossfade is laid over it last.
+//
+// Pictures are smoothed where they are drawn scaled or turned when
+// Engine::SMOOTHING is on, and actors are drawn at whole pixels, their positions
+// rounded down, when Engine::PIXEL_SNAP is on.
 //
 // A layer's tiles and attached pictures never move, so they are drawn once into
 // the layer's own canvas, each picture as it arrives; a frame only copies the
@@ -96,6 +102,8 @@ private:
     void drawStroke(const std::vector<std::pair<double, double>>& points, bool closed, std::uint32_t colour,
                     double alpha, double size);
     void drawTransition(Engine& engine);
+    void drawPhysicsOutlines(Engine& engine);
+    void drawStats(Engine& engine);
     // A layer's backgrounds and canvas, at the camera.
     void drawLayerBase(Engine& engine, size_t layer, double camX, double camY);
     // Lays the picture of what lies beneath the first actor into the scene, drawn
@@ -124,6 +132,12 @@ private:
     SDL_Texture* beneath_ = nullptr;  // what lies beneath the first actor
     size_t beneathDepth_ = 0;         // the layers it holds; 0: not drawn
     std::vector<std::uintptr_t> beneathKey_, keyNow_;
+    std::vector<ShapeOutline> outlines_;
+    std::vector<std::pair<double, double>> points_;
+    std::vector<SDL_Rect> glyphRects_;
+    std::uint64_t statsSince_ = 0;  // performance counter at the start of the frame count
+    int statsFrames_ = 0;
+    double fps_ = 0;
     bool haveSnapshot_ = false;
     int shakeX_ = 0, shakeY_ = 0;  // the last picture's offset
     std::vector<Canvas> layerCanvases_;
