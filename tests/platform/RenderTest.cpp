@@ -297,6 +297,57 @@ TEST_F(RenderTest, AShakingPictureIsShownMovedInTheWindow) {
     EXPECT_GT(moved, 0);
 }
 
+// Stretched over a larger screen, the shaking picture is the still picture's
+// stretch moved by the shake times the stretch, black where it uncovered the screen.
+TEST_F(RenderTest, AShakingPictureStretchedOverTheFullScreenKeepsItsLook) {
+    SdlPlatform shown(SdlPlatform::Options{false, false});
+    ASSERT_TRUE(shown.createWindow(WindowRequest{}));
+    shown.setFullScreen(true);
+    shown.pumpEvents();
+    SDL_Renderer* r = SDL_GetRenderer(shown.window());
+    int ow = 0, oh = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(r, &ow, &oh), 0);
+    if (ow <= 832 || oh <= 576) GTEST_SKIP() << "the display is no larger than the game's screen";
+    EngineDevices devices;
+    devices.images = shown.images();
+    Engine engine(*data, devices);
+    engine.start(0);
+    engine.attachToLayer(engine.imageForActor(block()), 0, "0", 400, 300);  // more to see move
+    std::vector<std::uint32_t> still(static_cast<size_t>(ow * oh)), window(still.size());
+    auto read = [&](std::vector<std::uint32_t>& into) {
+        ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, into.data(), ow * 4), 0) << SDL_GetError();
+    };
+    shown.drawFrame(engine);
+    read(still);
+    engine.startShaking(0.01, 0.1);
+    int moved = 0;
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        shown.drawFrame(engine);
+        read(window);
+        const SDL_Point shift = shown.sceneRenderer()->pictureOffset();
+        const int dx = static_cast<int>(std::lround(shift.x * static_cast<double>(ow) / 832));
+        const int dy = static_cast<int>(std::lround(shift.y * static_cast<double>(oh) / 576));
+        moved += dx != 0 || dy != 0;
+        int black = 0, notBlack = 0, same = 0, differ = 0;
+        for (int y = 0; y < oh; ++y)
+            for (int x = 0; x < ow; ++x) {
+                const std::uint32_t p = window[static_cast<size_t>(y * ow + x)] | 0xFF000000u;
+                const int sx = x - dx, sy = y - dy;
+                if (sx < 0 || sy < 0 || sx >= ow || sy >= oh) {
+                    (p == 0xFF000000u ? black : notBlack)++;
+                    continue;
+                }
+                (p == (still[static_cast<size_t>(sy * ow + sx)] | 0xFF000000u) ? same : differ)++;
+            }
+        EXPECT_EQ(notBlack, 0);
+        EXPECT_EQ(black, ow * oh - (ow - std::abs(dx)) * (oh - std::abs(dy)));
+        // Where the stretch rounds a picture column or row to the other side.
+        EXPECT_LT(differ, (same + differ) / 200) << same << " the same, " << differ << " not";
+    }
+    EXPECT_GT(moved, 0);
+}
+
 // The scene colour is left out only under an opaque background that covers the
 // whole screen; anywhere else it is drawn afresh every frame, so nothing of an
 // earlier frame stays where an actor has gone.

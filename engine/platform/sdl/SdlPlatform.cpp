@@ -341,10 +341,26 @@ void SdlPlatform::present() {
     // Only the part of the picture that stays in the window is copied, into the
     // part of the window it covers: nothing is drawn outside the window for SDL
     // to clip, and only the uncovered bands are painted black.
+    // The source is cut where the window cuts the moved stretch, to the nearest
+    // picture pixel. The stretch of that part matches the whole picture's moved
+    // but for a stretched column or row here and there a window pixel to one side
+    // (SDL's software renderer stretches a clipped copy whole into a new window-sized
+    // picture first, every frame).
     const int dx = static_cast<int>(std::lround(static_cast<double>(shift.x) * ow / width_));
     const int dy = static_cast<int>(std::lround(static_cast<double>(shift.y) * oh / height_));
-    const SDL_Rect src{std::max(0, -shift.x), std::max(0, -shift.y), width_ - std::abs(shift.x),
-                       height_ - std::abs(shift.y)};
+    auto cut = [](int d, int size, int out, int& from, int& length) {
+        const double cutOff = static_cast<double>(std::abs(d)) * size / out;
+        if (d < 0) {
+            from = static_cast<int>(std::floor(cutOff + 0.5));
+            length = size - from;
+        } else {
+            from = 0;
+            length = static_cast<int>(std::floor(size - cutOff + 0.5));
+        }
+    };
+    SDL_Rect src{};
+    cut(dx, width_, ow, src.x, src.w);
+    cut(dy, height_, oh, src.y, src.h);
     const SDL_Rect dst{std::max(0, dx), std::max(0, dy), ow - std::abs(dx), oh - std::abs(dy)};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
