@@ -12,6 +12,7 @@
 // it opens), and in the match, over 4 s after a second to settle: the processor
 // time per frame (all threads), the frames per second, and the resident memory.
 // The first frame and the processor time are also given as medians over the runs.
+// A second benchmark runs the start alone, to the first frame, fifteen times.
 // The label names the renderer the window drew with.
 
 #include <fcntl.h>
@@ -103,7 +104,8 @@ constexpr int kMeasuredFrames = 260;  // 4 s
 // the splash's first frame, then the versus match, its frames measured.
 class MeasuredWindow : public SdlPlatform {
 public:
-    explicit MeasuredWindow(Clock::time_point started) : SdlPlatform(Options{false, true}), born_(started) {}
+    MeasuredWindow(Clock::time_point started, bool startOnly)
+        : SdlPlatform(Options{false, true}), born_(started), startOnly_(startOnly) {}
 
     bool pumpEvents() override { return !done_ && SdlPlatform::pumpEvents(); }
 
@@ -116,6 +118,11 @@ public:
                 SDL_RendererInfo info{};
                 if (SDL_GetRendererInfo(r, &info) == 0)
                     std::snprintf(result.renderer, sizeof result.renderer, "%s", info.name);
+            }
+            if (startOnly_) {
+                result.ok = true;
+                done_ = true;
+                return;
             }
             startMatch(engine);
             return;
@@ -161,6 +168,7 @@ private:
     }
 
     Clock::time_point born_;
+    bool startOnly_;
     bool firstFrame_ = false, done_ = false;
     int inMatch_ = 0;
     double cpu0_ = 0;
@@ -168,20 +176,21 @@ private:
 };
 
 // The option that makes this program a run's child: the pipe's descriptor, the
-// display, the saves folder and the parent's clock reading before the fork.
+// display, the saves folder, the parent's clock reading before the fork, and "start"
+// (to the first frame only) or "match".
 constexpr const char* kChildOption = "--window-run";
 
 // In the child, started again by exec: the program's start and the match; never
 // returns.
 [[noreturn]] void runChild(int out, const std::string& display, const std::filesystem::path& saves,
-                           Clock::time_point started) {
+                           Clock::time_point started, bool startOnly) {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     Log::setSink([](const std::string&) {});
     RunResult r;
     try {
         FileSaveStore store(saves.string());
-        auto platform = std::make_unique<MeasuredWindow>(started);
+        auto platform = std::make_unique<MeasuredWindow>(started, startOnly);
         Lib::usePlatform(*platform);
         Assets::reset();
         Universal::Setup setup;
@@ -199,9 +208,10 @@ constexpr const char* kChildOption = "--window-run";
     ::_exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
 }
 
-// `noSoundDevice`: the run's SDL looks for its sound on a card that is not there.
+// `noSoundDevice`: the run's SDL looks for its sound on a card that is not there;
+// `startOnly`: the run ends at the first frame.
 std::optional<RunResult> runOnce(const std::string& display, const std::filesystem::path& saves, bool noSoundDevice,
-                                 std::string& why) {
+                                 bool startOnly, std::string& why) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         why = std::strerror(errno);
@@ -216,8 +226,9 @@ std::optional<RunResult> runOnce(const std::string& display, const std::filesyst
     const Clock::time_point started = Clock::now();
     const std::string at = std::to_string(started.time_since_epoch().count());
     std::string displayName = display;
+    std::string what = startOnly ? "start" : "match";
     char* argv[] = {self.data(), option.data(), const_cast<char*>(fd.c_str()), displayName.data(), folder.data(),
-                    const_cast<char*>(at.c_str()), nullptr};
+                    const_cast<char*>(at.c_str()), what.data(), nullptr};
     pid_t child = ::fork();
     if (child < 0) {
         why = std::strerror(errno);
@@ -271,7 +282,7 @@ void BM_WindowStartAndVersusMatch(benchmark::State& state) {
     std::string renderer;
     for (auto _ : state) {
         std::string why;
-        std::optional<RunResult> r = runOnce(x.display(), saves.path(), state.range(2) != 0, why);
+        std::optional<RunResult> r = runOnce(x.display(), saves.path(), state.range(2) != 0, false, why);
         if (!r) {
             state.SkipWithError(why.c_str());
             return;
@@ -302,14 +313,45 @@ BENCHMARK(BM_WindowStartAndVersusMatch)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// The start alone, to the first frame, more often: with the machine's own sound
+// and with the sound device missing.
+void BM_WindowStart(benchmark::State& state) {
+    xvfb::XServer x;
+    if (auto why = x.start(1024, 768)) {
+        state.SkipWithError(("no Xvfb: " + *why).c_str());
+        return;
+    }
+    xvfb::TempDir saves("tarvex-window-bench");
+    std::vector<double> firstFrames;
+    for (auto _ : state) {
+        std::string why;
+        std::optional<RunResult> r = runOnce(x.display(), saves.path(), state.range(0) != 0, true, why);
+        if (!r) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        state.SetIterationTime(r->firstFrameS);
+        firstFrames.push_back(1000 * r->firstFrameS);
+    }
+    state.counters["first_frame_ms_median"] = median(firstFrames);
+    state.counters["first_frame_ms_max"] = *std::max_element(firstFrames.begin(), firstFrames.end());
+}
+BENCHMARK(BM_WindowStart)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("no_sound_device")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+
 }  // namespace
 }  // namespace tarvex
 
 int main(int argc, char** argv) {
     tarvex::launch::changeToProgramFolder(tarvex::launch::programPath());
-    if (argc == 6 && std::strcmp(argv[1], tarvex::kChildOption) == 0) {
+    if (argc == 7 && std::strcmp(argv[1], tarvex::kChildOption) == 0) {
         const tarvex::Clock::time_point started{tarvex::Clock::duration{std::atoll(argv[5])}};
-        tarvex::runChild(std::atoi(argv[2]), argv[3], argv[4], started);
+        tarvex::runChild(std::atoi(argv[2]), argv[3], argv[4], started, std::strcmp(argv[6], "start") == 0);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -257,10 +257,9 @@ TEST(SoundTest, ChannelsPlayReplaceLoopAndReportTheirEnd) {
 }
 
 // A device that does not open (the disk driver writing into a folder that is not
-// there) leaves the game silent with one message; SDL's audio stays up until the
-// platform closes, since shutting it down costs the start a long wait with some
-// of SDL's back ends.
-TEST(SoundTest, ADeviceThatDoesNotOpenLeavesTheGameSilentAndAudioUpUntilClose) {
+// there) leaves the game silent with one message; SDL's audio is left up, since
+// shutting it down costs a long wait with some of SDL's back ends.
+TEST(SoundTest, ADeviceThatDoesNotOpenLeavesTheGameSilentAndSdlAudioUp) {
     ASSERT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
     const char* was = std::getenv("SDL_AUDIODRIVER");
     const std::string driver = was ? was : "";
@@ -275,8 +274,10 @@ TEST(SoundTest, ADeviceThatDoesNotOpenLeavesTheGameSilentAndAudioUpUntilClose) {
         audio.play(SoundDef{1, "Any", "sfx", "wav"}, 0, false, 1);  // nothing happens
         EXPECT_FALSE(audio.open());  // a second try asks again and says so again
         audio.close();
-        EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+        EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
     }
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
+    while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // for the tests after this one
     if (was) setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
