@@ -392,18 +392,24 @@ TEST_F(RenderTest, TheSceneColourShowsWhereNoBackgroundCoversTheScreen) {
     }
 }
 
-// A varied frame and the next one, after a picture is attached beneath the
-// actor: a grown and turned actor at a position between pixels, tiles, a
-// background, bitmap text, attached pictures on a layer and on the HUD, an outline.
-std::uint64_t checksumOfTwoFrames(RenderTest& t, const std::function<void()>& draw,
-                                  const std::vector<std::uint32_t>& pixels, Engine& engine, Actor& block) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the pixels of both frames
+// Varied frames, three in a row after each change: a grown and turned actor at a
+// position between pixels, tiles, a background, bitmap text, attached pictures on
+// a layer and on the HUD, an outline; then a picture attached beneath the actor;
+// then the actor moved to the back layer.
+std::uint64_t checksumOfFrames(const std::function<void()>& draw, const std::vector<std::uint32_t>& pixels,
+                               Engine& engine, Actor& block) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the pixels of every frame
     auto add = [&] {
         draw();
         for (std::uint32_t p : pixels)
             for (int k = 0; k < 32; k += 8) h = (h ^ ((p >> k) & 0xFF)) * 1099511628211ull;
     };
-    (void)t;
+    auto threeFrames = [&] {
+        add();
+        add();
+        block.setX(block.getX() + 1.25);
+        add();
+    };
     auto font = engine.font(12);
     engine.addDrawListener(nullptr, nullptr, [font](G& g, double, double) {
         g.setFont(font);
@@ -419,10 +425,12 @@ std::uint64_t checksumOfTwoFrames(RenderTest& t, const std::function<void()>& dr
     block.setY(200.4);
     block.growTo(2.5, 2.5, 0);
     block.setAngle(0.5);
-    add();
+    threeFrames();
     engine.attachToLayer(picture, 0, "0", 151, 201);
     block.setX(163.3);
-    add();
+    threeFrames();
+    block.moveToLayer("Back");
+    threeFrames();
     return h;
 }
 
@@ -430,8 +438,8 @@ std::uint64_t checksumOfTwoFrames(RenderTest& t, const std::function<void()>& dr
 // before the switches were built.
 TEST_F(RenderTest, WithTheDrawingSwitchesOffFramesAreAsBefore) {
     ASSERT_NE(block(), nullptr);
-    const std::uint64_t h = checksumOfTwoFrames(*this, [this] { draw(); }, pixels, *engine, *block());
-    EXPECT_EQ(h, 0x9126155880b06783ull) << std::hex << h;
+    const std::uint64_t h = checksumOfFrames([this] { draw(); }, pixels, *engine, *block());
+    EXPECT_EQ(h, 0x3ec849f6de9bd9abull) << std::hex << h;
 }
 
 // One of the engine's drawing switches on for a test's length.

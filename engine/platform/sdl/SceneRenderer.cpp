@@ -54,6 +54,7 @@ void SceneRenderer::forget() {
     hud_ = Canvas{};
     beneathDepth_ = 0;
     beneathKey_.clear();
+    lastKey_.clear();
 }
 
 SDL_Texture* SceneRenderer::textureOf(const Image* image, const TintFilter* tint) {
@@ -85,6 +86,7 @@ bool SceneRenderer::resetCanvas(Canvas& c, int w, int h) {
         c.rows = (h + kCell - 1) / kCell;
     }
     c.used.assign(static_cast<size_t>(c.cols * c.rows), 0);
+    c.version = ++changes_;
     SDL_SetRenderTarget(renderer_, c.texture);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -117,6 +119,7 @@ void SceneRenderer::updateCanvas(Engine& engine, Canvas& c, const void* owner, c
         c.drawn = 0;
         c.tiles = false;
         c.empty = true;
+        c.version = ++changes_;
         std::fill(c.used.begin(), c.used.end(), 0);
     }
 
@@ -126,6 +129,7 @@ void SceneRenderer::updateCanvas(Engine& engine, Canvas& c, const void* owner, c
         if (!needTiles) c.tiles = true;
     }
     if (!needTiles && c.drawn == pictures.size()) return;
+    c.version = ++changes_;
 
     if (c.empty) {
         if (!resetCanvas(c, w, h)) return;
@@ -556,8 +560,7 @@ void SceneRenderer::beneathKey(Engine& engine, size_t depth, double camX, double
         }
         const Canvas& c = layerCanvases_[i];
         key.push_back(reinterpret_cast<std::uintptr_t>(c.texture));
-        key.push_back(c.drawn);
-        key.push_back((c.empty ? 1u : 0u) | (c.tiles ? 2u : 0u));
+        key.push_back(static_cast<std::uintptr_t>(c.version));
     }
 }
 
@@ -566,31 +569,33 @@ size_t SceneRenderer::drawBeneathActors(Engine& engine, double camX, double camY
     if (layers == 0) return 0;
     // The layer with the first actor is held too: its actors are drawn over its base.
     const size_t want = std::min(layers, firstWithActors + 1);
+    beneathKey(engine, want, camX, camY, keyNow_);
+    if (beneathDepth_ == want && keyNow_ == beneathKey_) {
+        SDL_RenderCopy(renderer_, beneath_, nullptr, nullptr);
+        return want;
+    }
+    // Changed: drawn out until it holds still (a scrolling camera never does).
+    const bool steady = keyNow_ == lastKey_;
+    lastKey_ = keyNow_;
+    beneathDepth_ = 0;
+    if (!steady) return 0;
     if (!beneath_) {
         beneath_ = makeTarget(renderer_, width_, height_, pictureFormat_);
         if (!beneath_) return 0;
         SDL_SetTextureBlendMode(beneath_, SDL_BLENDMODE_NONE);
     }
-    // A picture that holds fewer layers than it could still holds what it should.
-    bool fresh = beneathDepth_ > 0 && beneathDepth_ <= want;
-    if (fresh) {
-        beneathKey(engine, beneathDepth_, camX, camY, keyNow_);
-        fresh = keyNow_ == beneathKey_;
+    SDL_SetRenderTarget(renderer_, beneath_);
+    if (!coveredByBackground(engine, camX, camY)) {
+        const SceneDef* def = engine.sceneDef();
+        setColour(def ? def->color : 0x000000, 1);
+        SDL_RenderClear(renderer_);
     }
-    if (!fresh) {
-        SDL_SetRenderTarget(renderer_, beneath_);
-        if (!coveredByBackground(engine, camX, camY)) {
-            const SceneDef* def = engine.sceneDef();
-            setColour(def ? def->color : 0x000000, 1);
-            SDL_RenderClear(renderer_);
-        }
-        for (size_t i = 0; i < want; ++i) drawLayerBase(engine, i, camX, camY);
-        beneathDepth_ = want;
-        beneathKey(engine, want, camX, camY, beneathKey_);
-        SDL_SetRenderTarget(renderer_, scene_);
-    }
+    for (size_t i = 0; i < want; ++i) drawLayerBase(engine, i, camX, camY);
+    SDL_SetRenderTarget(renderer_, scene_);
+    beneathKey_ = keyNow_;
+    beneathDepth_ = want;
     SDL_RenderCopy(renderer_, beneath_, nullptr, nullptr);
-    return beneathDepth_;
+    return want;
 }
 
 void SceneRenderer::drawPhysicsOutlines(Engine& engine) {

@@ -19,10 +19,11 @@
 //
 // What lies beneath the first actor (the scene colour, and the backgrounds and
 // canvases of the layers up to the first one with an actor) is kept as one
-// opaque picture, drawn again only when it changes: a picture attached to one of
-// those layers, another camera position, an actor on a layer further back, another
-// scene. A frame starts with a plain copy of it; the pixels are the same as if it
-// were drawn out.
+// opaque picture, drawn again once it has stayed the same for two frames after a
+// change (a picture attached to one of those layers, another camera position, an
+// actor on another layer, another scene), and drawn out directly while it changes.
+// A frame starts with a plain copy of it; the pixels are the same as if it were
+// drawn out.
 
 #include <cstdint>
 #include <memory>
@@ -86,6 +87,7 @@ private:
         int cols = 0, rows = 0;
         std::vector<std::uint8_t> used;
         bool empty = true;
+        std::uint64_t version = 0;  // its last change, by the renderer's count of changes
     };
     static constexpr int kCell = 32;
 
@@ -108,8 +110,8 @@ private:
     void drawLayerBase(Engine& engine, size_t layer, double camX, double camY);
     // Lays the picture of what lies beneath the first actor into the scene, drawn
     // afresh when it changed; returns how many layers' bases it holds (0: none,
-    // the scene colour not drawn either). `firstWithActors`: the first layer with
-    // an actor to draw, or the number of layers.
+    // the scene colour not drawn either: they are to be drawn out). `firstWithActors`:
+    // the first layer with an actor to draw, or the number of layers.
     size_t drawBeneathActors(Engine& engine, double camX, double camY, size_t firstWithActors);
     // What the picture beneath the actors is drawn from, for `depth` layers.
     void beneathKey(Engine& engine, size_t depth, double camX, double camY, std::vector<std::uintptr_t>& key);
@@ -131,7 +133,8 @@ private:
     SDL_Texture* output_ = nullptr;
     SDL_Texture* beneath_ = nullptr;  // what lies beneath the first actor
     size_t beneathDepth_ = 0;         // the layers it holds; 0: not drawn
-    std::vector<std::uintptr_t> beneathKey_, keyNow_;
+    std::vector<std::uintptr_t> beneathKey_, keyNow_, lastKey_;
+    std::uint64_t changes_ = 0;  // canvas changes so far: no two are numbered alike
     std::vector<ShapeOutline> outlines_;
     std::vector<std::pair<double, double>> points_;
     std::vector<SDL_Rect> glyphRects_;
