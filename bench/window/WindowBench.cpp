@@ -10,7 +10,8 @@
 // Reported per display size: the time from just before the fork to the first
 // frame the engine drew (the window's first picture is its background colour as
 // it opens), and in the match, over 4 s after a second to settle: the processor
-// time per frame (all threads), the frames per second, and the resident memory.
+// time per frame (all threads), the frames per second, the resident memory, and
+// the share of frames shown shaken.
 // The first frame and the processor time are also given as medians over the runs.
 // A second benchmark runs the start alone, to the first frame, fifteen times.
 // The label names the renderer the window drew with.
@@ -93,6 +94,7 @@ struct RunResult {
     double fps = 0;
     double rssMb = 0;
     double peakMb = 0;
+    double shakenShare = 0;  // of the measured frames, those shown shaken
     char renderer[96] = {};
     char error[160] = {};
 };
@@ -130,6 +132,10 @@ public:
         if (engine.currentSceneId() != ids::scene::kLevel1Multiplayer) return;
         if (inMatch_ % 100 == 0) keepFiring();
         ++inMatch_;
+        if (inMatch_ > kSettleFrames && sceneRenderer()) {
+            const SDL_Point shift = sceneRenderer()->pictureOffset();
+            shaken_ += shift.x != 0 || shift.y != 0;
+        }
         if (inMatch_ == kSettleFrames) {
             cpu0_ = processCpuSeconds();
             wall0_ = Clock::now();
@@ -138,6 +144,7 @@ public:
             result.fps = kMeasuredFrames / seconds(wall0_, Clock::now());
             result.rssMb = statusMb("VmRSS:");
             result.peakMb = statusMb("VmHWM:");
+            result.shakenShare = static_cast<double>(shaken_) / kMeasuredFrames;
             result.ok = true;
             done_ = true;
         }
@@ -171,6 +178,7 @@ private:
     bool startOnly_;
     bool firstFrame_ = false, done_ = false;
     int inMatch_ = 0;
+    int shaken_ = 0;
     double cpu0_ = 0;
     Clock::time_point wall0_;
 };
@@ -276,7 +284,7 @@ void BM_WindowStartAndVersusMatch(benchmark::State& state) {
         return;
     }
     xvfb::TempDir saves("tarvex-window-bench");  // never the player's own record
-    double fps = 0, rss = 0, peak = 0;
+    double fps = 0, rss = 0, peak = 0, shaken = 0;
     std::vector<double> firstFrames, cpus;
     int runs = 0;
     std::string renderer;
@@ -293,6 +301,7 @@ void BM_WindowStartAndVersusMatch(benchmark::State& state) {
         fps += r->fps;
         rss += r->rssMb;
         peak += r->peakMb;
+        shaken += r->shakenShare;
         renderer = r->renderer;
         ++runs;
     }
@@ -302,6 +311,7 @@ void BM_WindowStartAndVersusMatch(benchmark::State& state) {
     state.counters["match_fps"] = fps / runs;
     state.counters["match_rss_mb"] = rss / runs;
     state.counters["peak_rss_mb"] = peak / runs;
+    state.counters["match_shaken_share"] = shaken / runs;
     state.SetLabel("renderer: " + renderer);
 }
 BENCHMARK(BM_WindowStartAndVersusMatch)
