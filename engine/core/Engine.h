@@ -100,7 +100,11 @@ public:
     static double SCALE;
     static std::string IMG_BASE;
     static bool NO_PHYSICS;
-    static bool DEBUG_DRAW;
+    static bool DEBUG_DRAW;  // the physics shapes drawn as outlines over the scene
+    // How the scene is drawn (the game registry's antialias, pixelsnap and showConsole).
+    static bool SMOOTHING;   // pictures smoothed where they are drawn scaled or turned
+    static bool PIXEL_SNAP;  // actor drawing positions rounded down to whole pixels
+    static bool SHOW_STATS;  // the performance overlay: frames per second, the step's cost, live actors
 
     static Value getGameAttribute(const std::string& name);
     static void setGameAttribute(const std::string& name, const Value& value);
@@ -114,6 +118,9 @@ public:
     // throws std::runtime_error naming the scene, its file and line: the game ends.
     void step();
     std::uint64_t stepCount() const { return steps_; }
+    // What a step cost in the last frame that ran one, in ms of real time; only
+    // measured while SHOW_STATS is on.
+    double stepCostMs() const { return stepCostMs_; }
     double gameTimeMs() const { return static_cast<double>(steps_) * kStepMs; }
     bool exitRequested() const { return exitRequested_; }
     static constexpr double kStepMs = 10.0;
@@ -361,6 +368,7 @@ private:
     std::array<Channel, 32> channels_{};
     std::mt19937 rng_{12345};
     double carryMs_ = 0;
+    double stepCostMs_ = 0;
     std::uint64_t steps_ = 0;
     bool inStep_ = false;
     bool exitRequested_ = false;

@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -370,15 +371,50 @@ void SdlPlatform::present() {
     SDL_Texture* picture = scene_->picture();
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
     const SDL_Point shift = scene_->pictureOffset();
-    int ow = width_, oh = height_;
-    if (shift.x || shift.y) {
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    if (!shift.x && !shift.y) {
+        SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        return;
     }
-    SDL_Rect dst{static_cast<int>(std::lround(static_cast<double>(shift.x) * ow / width_)),
-                 static_cast<int>(std::lround(static_cast<double>(shift.y) * oh / height_)), ow, oh};
-    SDL_RenderCopy(renderer_, picture, nullptr, shift.x || shift.y ? &dst : nullptr);
+    int ow = width_, oh = height_;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // Only the part of the picture that stays in the window is copied, into the
+    // part of the window it covers: nothing is drawn outside the window for SDL
+    // to clip, and only the uncovered bands are painted black.
+    // The source is cut where the window cuts the moved stretch, to the nearest
+    // picture pixel. The stretch of that part matches the whole picture's moved
+    // but for a stretched column or row here and there a window pixel to one side
+    // (SDL's software renderer stretches a clipped copy whole into a new window-sized
+    // picture first, every frame).
+    const int dx = static_cast<int>(std::lround(static_cast<double>(shift.x) * ow / width_));
+    const int dy = static_cast<int>(std::lround(static_cast<double>(shift.y) * oh / height_));
+    auto cut = [](int d, int size, int out, int& from, int& length) {
+        const double cutOff = static_cast<double>(std::abs(d)) * size / out;
+        if (d < 0) {
+            from = static_cast<int>(std::floor(cutOff + 0.5));
+            length = size - from;
+        } else {
+            from = 0;
+            length = static_cast<int>(std::floor(size - cutOff + 0.5));
+        }
+    };
+    SDL_Rect src{};
+    cut(dx, width_, ow, src.x, src.w);
+    cut(dy, height_, oh, src.y, src.h);
+    const SDL_Rect dst{std::max(0, dx), std::max(0, dy), ow - std::abs(dx), oh - std::abs(dy)};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) {
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_Rect bands[2];
+    int n = 0;
+    if (dy) bands[n++] = SDL_Rect{0, dy > 0 ? 0 : oh + dy, ow, std::abs(dy)};
+    if (dx) bands[n++] = SDL_Rect{dx > 0 ? 0 : ow + dx, dst.y, std::abs(dx), dst.h};
+    SDL_RenderFillRects(renderer_, bands, n);
+    SDL_RenderCopy(renderer_, picture, &src, &dst);
     SDL_RenderPresent(renderer_);
 }
 
