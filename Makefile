@@ -3,26 +3,38 @@
 # `make soak` (the long matches alone, checked) and `make fuzz` (the readers under
 # libFuzzer for FUZZ_SECONDS each). CHECK_TESTS passes ctest options to `make
 # check`, e.g. CHECK_TESTS="-LE soak" to leave the soak out.
+#
+# `make play` needs only the game's packages: it installs that set alone and
+# configures the build folder without the tests, benchmarks and fuzz targets
+# (TARVEX_TESTS=OFF); every other target installs everything and configures the
+# same folder with them (the objects already built stay, so switching costs a
+# reconfiguration, not a rebuild).
 BUILD ?= build
 CHECK_BUILD ?= build-check
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CHECK_TESTS ?=
 
-.PHONY: deps configure build play test bench clean check-build check soak fuzz
+.PHONY: deps deps-game configure configure-game build play test bench clean check-build check soak fuzz
 
 deps:
-	bash tools/install-deps.sh
+	bash tools/install-deps.sh all
+
+deps-game:
+	bash tools/install-deps.sh game
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_TESTS=ON
+
+configure-game: deps-game
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_TESTS=OFF
 
 # Everything: the game, the tests, the benchmarks and the tools.
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only what the game needs (the program, its data and the generated assets), then the game.
-play: configure
+play: configure-game
 	cmake --build $(BUILD) -j $(JOBS) --target tarvex022916
 	$(BUILD)/tarvex022916
 
@@ -37,7 +49,7 @@ check-build check soak: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=
 check-build check soak: export LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan-suppressions.txt
 
 check-build: deps
-	cmake -S . -B $(CHECK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVEX_SANITIZE=ON
+	cmake -S . -B $(CHECK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVEX_SANITIZE=ON -DTARVEX_TESTS=ON
 	cmake --build $(CHECK_BUILD) -j $(JOBS)
 
 check: check-build

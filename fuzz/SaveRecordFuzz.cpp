@@ -2,7 +2,8 @@
 //
 // An input is the whole content of a record file. It is laid in a scratch folder
 // as "mySave" and read as the game reads its record. The reader's promises:
-// - it gives entries, or nothing with a message;
+// - it gives entries (with a message when some were left out), or nothing with
+//   a message;
 // - whatever it says, the bytes of the record are still on disk (as they were, or
 //   kept aside): a bad record is never lost;
 // - entries it gives, saved again, read back the same.
@@ -70,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!store.save("again", again, error)) broken("entries read from a record cannot be saved: " + error);
     const std::optional<std::map<std::string, Value>> back = store.load("again", error);
     if (!back) broken("a record just saved cannot be read: " + error);
+    if (!error.empty()) broken("a record just saved reads with a complaint: " + error);
     if (!sameEntries(*entries, *back)) broken("a record saved and read again is not the same");
     return 0;
 }

@@ -15,28 +15,6 @@ namespace tarvex::launch {
 
 namespace {
 
-// The fighters are the actor types of these groups: player 1's and player 2's.
-constexpr int kFighterGroups[] = {4, 5};
-
-// The game data with one more behaviour put first on every fighter type.
-class ProbedData : public GameDataSource {
-public:
-    ProbedData(GameDataSource& real, const std::string& probeClass) : real_(real), game_(real.game()) {
-        BehaviourDef probe;
-        probe.name = probeClass.substr(probeClass.rfind('.') + 1);
-        probe.className = probeClass;
-        for (auto& [id, type] : game_.actorTypes)
-            for (int group : kFighterGroups)
-                if (type.groupId == group) type.behaviours.insert(type.behaviours.begin(), probe);
-    }
-    const GameDef& game() const override { return game_; }
-    std::shared_ptr<const SceneDef> loadScene(int id) override { return real_.loadScene(id); }
-
-private:
-    GameDataSource& real_;
-    GameDef game_;
-};
-
 void defineControls() {
     Input::reset();
     if (!Reflect::createInstance(Data::kRegistryClass))
@@ -47,11 +25,6 @@ void defineControls() {
 }  // namespace
 
 Game::Game(GameDataSource& data, Platform& platform, GameOptions options) {
-    GameDataSource* source = &data;
-    if (!options.fighterProbe.empty()) {
-        probed_ = std::make_unique<ProbedData>(data, options.fighterProbe);
-        source = probed_.get();
-    }
     defineControls();
     if (options.physics) physics_ = std::make_unique<Box2DPhysicsFactory>();
 
@@ -65,7 +38,7 @@ Game::Game(GameDataSource& data, Platform& platform, GameOptions options) {
     if (options.onExit) devices.exitGame = std::move(options.onExit);
     else devices.exitGame = [&platform] { platform.closeWindow(); };
     devices.beforeSceneChange = [&platform] { platform.snapshotScene(); };
-    engine_ = std::make_unique<Engine>(*source, std::move(devices));
+    engine_ = std::make_unique<Engine>(data, std::move(devices));
     if (options.seed) engine_->seedRandom(*options.seed);
 }
 

@@ -39,10 +39,6 @@ struct GameOptions {
     std::function<void()> onExit;
     // The seed of the game's random numbers; nothing: the engine's own.
     std::optional<std::uint32_t> seed;
-    // For tests: the class of a script that every fighter (the actor types of the
-    // two players' groups) carries ahead of its own behaviours, under the last
-    // part of the class name. Empty: the data as it is.
-    std::string fighterProbe;
 };
 
 class Game {
@@ -57,7 +53,6 @@ public:
     Engine& engine() const { return *engine_; }
 
 private:
-    std::unique_ptr<GameDataSource> probed_;
     std::unique_ptr<PhysicsFactory> physics_;
     std::unique_ptr<Engine> engine_;
 };

@@ -94,7 +94,9 @@ void Universal::main() {
     }
     Engine::NO_PHYSICS = cfg->staticVar<std::int32_t>("physicsMode") == 1;
     if (cfg->staticVar<bool>("debugDraw")) Engine::DEBUG_DRAW = true;
-    // showConsole: this engine has no performance overlay to show.
+    Engine::SMOOTHING = smoothing;
+    Engine::PIXEL_SNAP = pixelSnap;
+    Engine::SHOW_STATS = cfg->staticVar<bool>("showConsole");
 
     // --- the data, then the engine ----------------------------------------------------------
     Data& data = Data::get();

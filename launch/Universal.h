@@ -18,7 +18,9 @@
 //   scaleToFit1 and scaleToFit2 exchanged when the screen's long-to-short side
 //   ratio exceeds the stage's;
 // - physics off (Engine::NO_PHYSICS) only when physicsMode is 1; Engine::DEBUG_DRAW
-//   on when debugDraw is true.
+//   on when debugDraw is true;
+// - how the scene is drawn: Engine::SMOOTHING from antialias, Engine::PIXEL_SNAP
+//   from pixelsnap, Engine::SHOW_STATS (the performance overlay) from showConsole.
 
 #include <memory>
 #include <string>

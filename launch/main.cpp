@@ -25,11 +25,13 @@ using namespace tarvex;
 
 // Both back ends also write the message to standard error. It may quote the
 // game's files, so it is made one line with no control characters first.
+constexpr int kErrorExitStatus = -1;
+
 [[noreturn]] void fail(Platform* platform, const std::string& message) {
     const std::string text = Log::escape(message);
-    if (platform) platform->showFatalError("Error", text);
+    if (platform) platform->showFatalError("Error", text, kErrorExitStatus);
     else std::fprintf(stderr, "Error: %s\n", text.c_str());
-    std::exit(-1);
+    std::exit(kErrorExitStatus);
 }
 
 }  // namespace

@@ -1,20 +1,26 @@
 // The game in a real window, as a player starts it, on a private Xvfb without a
 // window manager (so on this machine's GL, whatever it is): each run is a fresh
-// process, forked before SDL starts, that goes through the program's own start
-// (ApplicationMain, Lib, Universal, Data with every picture preloaded), full
-// screen as the game opens, and then plays a versus match on level 1 with both
-// triggers held, paced by the program's own frame loop at 65 frames a second.
+// process, this program started again (fork and exec) with the machine's own
+// sound as it is, that goes through the program's own start (ApplicationMain,
+// Lib, Universal, Data with every picture preloaded), full screen as the game
+// opens, and then plays a versus match on level 1 with both triggers held, paced
+// by the program's own frame loop at 65 frames a second. One run has its sound
+// device missing: SDL's ALSA driver pointed at a sound card that is not there.
 //
-// Reported per display size: the time from the fresh process to the first frame
-// the engine drew (the window's first picture is its background colour as it
-// opens), and in the match, over 4 s after a second to settle: the processor time
-// per frame (all threads), the frames per second, and the resident memory. The
-// label names the renderer the window drew with.
+// Reported per display size: the time from just before the fork to the first
+// frame the engine drew (the window's first picture is its background colour as
+// it opens), and in the match, over 4 s after a second to settle: the processor
+// time per frame (all threads), the frames per second, the resident memory, and
+// the share of frames shown shaken.
+// The first frame and the processor time are also given as medians over the runs.
+// A second benchmark runs the start alone, to the first frame, fifteen times.
+// The label names the renderer the window drew with.
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <SDL.h>
@@ -56,6 +63,13 @@ double seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 double processCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -80,6 +94,7 @@ struct RunResult {
     double fps = 0;
     double rssMb = 0;
     double peakMb = 0;
+    double shakenShare = 0;  // of the measured frames, those shown shaken
     char renderer[96] = {};
     char error[160] = {};
 };
@@ -91,7 +106,8 @@ constexpr int kMeasuredFrames = 260;  // 4 s
 // the splash's first frame, then the versus match, its frames measured.
 class MeasuredWindow : public SdlPlatform {
 public:
-    explicit MeasuredWindow(Clock::time_point born) : SdlPlatform(Options{false, true}), born_(born) {}
+    MeasuredWindow(Clock::time_point started, bool startOnly)
+        : SdlPlatform(Options{false, true}), born_(started), startOnly_(startOnly) {}
 
     bool pumpEvents() override { return !done_ && SdlPlatform::pumpEvents(); }
 
@@ -105,12 +121,21 @@ public:
                 if (SDL_GetRendererInfo(r, &info) == 0)
                     std::snprintf(result.renderer, sizeof result.renderer, "%s", info.name);
             }
+            if (startOnly_) {
+                result.ok = true;
+                done_ = true;
+                return;
+            }
             startMatch(engine);
             return;
         }
         if (engine.currentSceneId() != ids::scene::kLevel1Multiplayer) return;
         if (inMatch_ % 100 == 0) keepFiring();
         ++inMatch_;
+        if (inMatch_ > kSettleFrames && sceneRenderer()) {
+            const SDL_Point shift = sceneRenderer()->pictureOffset();
+            shaken_ += shift.x != 0 || shift.y != 0;
+        }
         if (inMatch_ == kSettleFrames) {
             cpu0_ = processCpuSeconds();
             wall0_ = Clock::now();
@@ -119,6 +144,7 @@ public:
             result.fps = kMeasuredFrames / seconds(wall0_, Clock::now());
             result.rssMb = statusMb("VmRSS:");
             result.peakMb = statusMb("VmHWM:");
+            result.shakenShare = static_cast<double>(shaken_) / kMeasuredFrames;
             result.ok = true;
             done_ = true;
         }
@@ -149,23 +175,30 @@ private:
     }
 
     Clock::time_point born_;
+    bool startOnly_;
     bool firstFrame_ = false, done_ = false;
     int inMatch_ = 0;
+    int shaken_ = 0;
     double cpu0_ = 0;
     Clock::time_point wall0_;
 };
 
-// In the forked child: the program's start and the match; never returns.
-[[noreturn]] void runChild(int out, const std::string& display, const std::filesystem::path& saves) {
-    const Clock::time_point born = Clock::now();
+// The option that makes this program a run's child: the pipe's descriptor, the
+// display, the saves folder, the parent's clock reading before the fork, and "start"
+// (to the first frame only) or "match".
+constexpr const char* kChildOption = "--window-run";
+
+// In the child, started again by exec: the program's start and the match; never
+// returns.
+[[noreturn]] void runChild(int out, const std::string& display, const std::filesystem::path& saves,
+                           Clock::time_point started, bool startOnly) {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     Log::setSink([](const std::string&) {});
     RunResult r;
     try {
         FileSaveStore store(saves.string());
-        auto platform = std::make_unique<MeasuredWindow>(born);
+        auto platform = std::make_unique<MeasuredWindow>(started, startOnly);
         Lib::usePlatform(*platform);
         Assets::reset();
         Universal::Setup setup;
@@ -183,13 +216,27 @@ private:
     ::_exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
 }
 
-std::optional<RunResult> runOnce(const std::string& display, const std::filesystem::path& saves, std::string& why) {
+// `noSoundDevice`: the run's SDL looks for its sound on a card that is not there;
+// `startOnly`: the run ends at the first frame.
+std::optional<RunResult> runOnce(const std::string& display, const std::filesystem::path& saves, bool noSoundDevice,
+                                 bool startOnly, std::string& why) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         why = std::strerror(errno);
         return std::nullopt;
     }
+    // Everything the child needs is made before the fork.
+    const std::string fd = std::to_string(fds[1]);
+    std::string self = "/proc/self/exe";
+    std::string option = kChildOption;
+    std::string folder = saves.string();
     std::fflush(nullptr);
+    const Clock::time_point started = Clock::now();
+    const std::string at = std::to_string(started.time_since_epoch().count());
+    std::string displayName = display;
+    std::string what = startOnly ? "start" : "match";
+    char* argv[] = {self.data(), option.data(), const_cast<char*>(fd.c_str()), displayName.data(), folder.data(),
+                    const_cast<char*>(at.c_str()), what.data(), nullptr};
     pid_t child = ::fork();
     if (child < 0) {
         why = std::strerror(errno);
@@ -198,8 +245,13 @@ std::optional<RunResult> runOnce(const std::string& display, const std::filesyst
         return std::nullopt;
     }
     if (child == 0) {
-        ::close(fds[0]);
-        runChild(fds[1], display, saves);
+        ::fcntl(fds[1], F_SETFD, 0);  // the write end lives on through exec
+        if (noSoundDevice) {
+            setenv("SDL_AUDIODRIVER", "alsa", 1);
+            setenv("AUDIODEV", "hw:97,0", 1);
+        }
+        ::execv(argv[0], argv);
+        ::_exit(127);
     }
     ::close(fds[1]);
     RunResult r;
@@ -232,43 +284,85 @@ void BM_WindowStartAndVersusMatch(benchmark::State& state) {
         return;
     }
     xvfb::TempDir saves("tarvex-window-bench");  // never the player's own record
-    double cpu = 0, fps = 0, rss = 0, peak = 0;
+    double fps = 0, rss = 0, peak = 0, shaken = 0;
+    std::vector<double> firstFrames, cpus;
     int runs = 0;
     std::string renderer;
     for (auto _ : state) {
         std::string why;
-        std::optional<RunResult> r = runOnce(x.display(), saves.path(), why);
+        std::optional<RunResult> r = runOnce(x.display(), saves.path(), state.range(2) != 0, false, why);
         if (!r) {
             state.SkipWithError(why.c_str());
             return;
         }
         state.SetIterationTime(r->firstFrameS);
-        cpu += r->cpuPerFrameMs;
+        firstFrames.push_back(1000 * r->firstFrameS);
+        cpus.push_back(r->cpuPerFrameMs);
         fps += r->fps;
         rss += r->rssMb;
         peak += r->peakMb;
+        shaken += r->shakenShare;
         renderer = r->renderer;
         ++runs;
     }
-    state.counters["match_cpu_ms_per_frame"] = cpu / runs;
+    // Medians over the runs (the time column is their mean).
+    state.counters["first_frame_ms_median"] = median(firstFrames);
+    state.counters["match_cpu_ms_per_frame"] = median(cpus);
     state.counters["match_fps"] = fps / runs;
     state.counters["match_rss_mb"] = rss / runs;
     state.counters["peak_rss_mb"] = peak / runs;
+    state.counters["match_shaken_share"] = shaken / runs;
     state.SetLabel("renderer: " + renderer);
 }
 BENCHMARK(BM_WindowStartAndVersusMatch)
-    ->Args({1024, 768})
-    ->Args({1920, 1080})
-    ->ArgNames({"w", "h"})
+    ->Args({1024, 768, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1024, 768, 1})
+    ->ArgNames({"w", "h", "no_sound_device"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
+
+// The start alone, to the first frame, more often: with the machine's own sound
+// and with the sound device missing.
+void BM_WindowStart(benchmark::State& state) {
+    xvfb::XServer x;
+    if (auto why = x.start(1024, 768)) {
+        state.SkipWithError(("no Xvfb: " + *why).c_str());
+        return;
+    }
+    xvfb::TempDir saves("tarvex-window-bench");
+    std::vector<double> firstFrames;
+    for (auto _ : state) {
+        std::string why;
+        std::optional<RunResult> r = runOnce(x.display(), saves.path(), state.range(0) != 0, true, why);
+        if (!r) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        state.SetIterationTime(r->firstFrameS);
+        firstFrames.push_back(1000 * r->firstFrameS);
+    }
+    state.counters["first_frame_ms_median"] = median(firstFrames);
+    state.counters["first_frame_ms_max"] = *std::max_element(firstFrames.begin(), firstFrames.end());
+}
+BENCHMARK(BM_WindowStart)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("no_sound_device")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 }  // namespace
 }  // namespace tarvex
 
 int main(int argc, char** argv) {
     tarvex::launch::changeToProgramFolder(tarvex::launch::programPath());
+    if (argc == 7 && std::strcmp(argv[1], tarvex::kChildOption) == 0) {
+        const tarvex::Clock::time_point started{tarvex::Clock::duration{std::atoll(argv[5])}};
+        tarvex::runChild(std::atoi(argv[2]), argv[3], argv[4], started, std::strcmp(argv[6], "start") == 0);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

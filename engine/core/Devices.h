@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameData.h"
@@ -42,7 +43,8 @@ public:
     virtual bool save(const std::string& name, const std::vector<std::pair<std::string, Value>>& entries,
                       std::string& error) = 0;
     // The record's entries; an empty map when there is none; nothing with `error`
-    // set when a record exists but cannot be read.
+    // set when a record exists but cannot be read. Entries that could not be read
+    // are left out of the map, with `error` saying which.
     virtual std::optional<std::map<std::string, Value>> load(const std::string& name, std::string& error) = 0;
 };
 
@@ -58,9 +60,18 @@ struct Contact {
 // One physics world per scene. The actor holds its position, velocity and the
 // changes made since the last step (see Actor::Physics); the world applies those
 // changes before it steps and writes the results back after.
+// A physics shape as the debug drawing shows it: its outline in scene pixels.
+struct ShapeOutline {
+    std::vector<std::pair<double, double>> points;
+    bool closed = true;   // false: an edge or a chain, not a closed shape
+    bool moving = false;  // on a body that moves
+};
+
 class PhysicsWorld {
 public:
     virtual ~PhysicsWorld() = default;
+    // Every shape's outline, for the debug drawing; a world may have none to give.
+    virtual void outlines(std::vector<ShapeOutline>& out) const { out.clear(); }
     virtual void addActor(Actor& actor) = 0;
     virtual void removeActor(Actor& actor) = 0;
     // Advances the world by `seconds`, then fills `contacts` with every pair of

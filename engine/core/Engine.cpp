@@ -12,6 +12,9 @@ double Engine::SCALE = 1.0;
 std::string Engine::IMG_BASE = "1x";
 bool Engine::NO_PHYSICS = false;
 bool Engine::DEBUG_DRAW = false;
+bool Engine::SMOOTHING = false;
+bool Engine::PIXEL_SNAP = false;
+bool Engine::SHOW_STATS = false;
 
 GameModel* GameModel::get() {
     static GameModel model;

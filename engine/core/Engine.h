@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <random>
 #include <string>
@@ -99,7 +100,11 @@ public:
     static double SCALE;
     static std::string IMG_BASE;
     static bool NO_PHYSICS;
-    static bool DEBUG_DRAW;
+    static bool DEBUG_DRAW;  // the physics shapes drawn as outlines over the scene
+    // How the scene is drawn (the game registry's antialias, pixelsnap and showConsole).
+    static bool SMOOTHING;   // pictures smoothed where they are drawn scaled or turned
+    static bool PIXEL_SNAP;  // actor drawing positions rounded down to whole pixels
+    static bool SHOW_STATS;  // the performance overlay: frames per second, the step's cost, live actors
 
     static Value getGameAttribute(const std::string& name);
     static void setGameAttribute(const std::string& name, const Value& value);
@@ -113,6 +118,9 @@ public:
     // throws std::runtime_error naming the scene, its file and line: the game ends.
     void step();
     std::uint64_t stepCount() const { return steps_; }
+    // What a step cost in the last frame that ran one, in ms of real time; only
+    // measured while SHOW_STATS is on.
+    double stepCostMs() const { return stepCostMs_; }
     double gameTimeMs() const { return static_cast<double>(steps_) * kStepMs; }
     bool exitRequested() const { return exitRequested_; }
     static constexpr double kStepMs = 10.0;
@@ -229,6 +237,9 @@ public:
 
     // Logs a warning once per scene for a call made with a missing actor.
     static void warnMissingActor(const char* operation);
+    // The same for a call made with a missing actor type: it names the type the
+    // last lookup did not find, when that lookup is the last one made.
+    void warnMissingType(const char* operation) const;
 
 private:
     friend class Actor;
@@ -342,6 +353,7 @@ private:
     std::vector<Layer::Picture> hud_;
     std::vector<Queued> nextScene_;
     Actor* lastCreated_ = nullptr;
+    std::optional<int> unknownType_;  // the last actor type looked up, when it was not found
     std::uint64_t creationCounter_ = 0;
     bool listsDirty_ = false;
 
@@ -372,6 +384,7 @@ private:
     std::array<Channel, 32> channels_{};
     std::mt19937 rng_{12345};
     double carryMs_ = 0;
+    double stepCostMs_ = 0;
     std::uint64_t steps_ = 0;
     bool inStep_ = false;
     bool exitRequested_ = false;

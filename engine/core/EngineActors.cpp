@@ -12,9 +12,15 @@ namespace tarvex {
 // --- actors --------------------------------------------------------------------------------------------
 
 ActorType* Engine::actorType(int id) {
-    if (id >= 0 && static_cast<std::size_t>(id) < typesById_.size()) return typesById_[static_cast<std::size_t>(id)];
-    auto it = types_.find(id);
-    return it == types_.end() ? nullptr : it->second.get();
+    ActorType* type = nullptr;
+    if (id >= 0 && static_cast<std::size_t>(id) < typesById_.size()) type = typesById_[static_cast<std::size_t>(id)];
+    else if (auto it = types_.find(id); it != types_.end()) type = it->second.get();
+    if (!type) {
+        unknownType_ = id;
+        return nullptr;
+    }
+    unknownType_.reset();
+    return type;
 }
 
 Group* Engine::actorGroup(int id) {
@@ -186,8 +192,13 @@ Value Engine::resolve(const DataValue& v) {
 }
 
 Actor* Engine::createRecycledActor(ActorType* type, double x, double y, int layer) {
-    if (!type || !sceneDef_) {
-        warnMissingActor("createRecycledActor");
+    if (!type) {
+        warnMissingType("createRecycledActor");
+        return nullptr;
+    }
+    if (!sceneDef_) {
+        Log::once("Warning: createRecycledActor of actor type " + std::to_string(type->ID()) +
+                  " with no scene running; nothing was made");
         return nullptr;
     }
     Actor* a = makeActor(type, x, y, layerForConstant(layer), -1);
@@ -199,7 +210,7 @@ Actor* Engine::createRecycledActor(ActorType* type, double x, double y, int laye
 
 void Engine::createActorInNextScene(ActorType* type, double x, double y, int layer) {
     if (!type) {
-        warnMissingActor("createActorInNextScene");
+        warnMissingType("createActorInNextScene");
         return;
     }
     nextScene_.push_back({type, x, y, layer});
@@ -217,6 +228,14 @@ void Engine::recycleActor(Actor* a) {
 
 void Engine::warnMissingActor(const char* operation) {
     Log::once(std::string("Warning: ") + operation + " called with no actor");
+}
+
+void Engine::warnMissingType(const char* operation) const {
+    if (unknownType_)
+        Log::once(std::string("Warning: ") + operation + ": the game data has no actor type " +
+                  std::to_string(*unknownType_) + "; nothing was made");
+    else
+        Log::once(std::string("Warning: ") + operation + " called with no actor type; nothing was made");
 }
 
 }  // namespace tarvex

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <string>
 #include <utility>
@@ -17,12 +18,16 @@ void Engine::start(int sceneId) { loadScene(sceneId); }
 int Engine::frame(double elapsedMs) {
     if (elapsedMs < 0) elapsedMs = 0;
     carryMs_ += std::min(elapsedMs, 200.0);
+    using Clock = std::chrono::steady_clock;
+    const bool timed = SHOW_STATS;
+    const Clock::time_point from = timed ? Clock::now() : Clock::time_point{};
     int n = 0;
     while (carryMs_ > kStepMs && !exitRequested_) {
         carryMs_ -= kStepMs;
         step();
         ++n;
     }
+    if (timed && n > 0) stepCostMs_ = std::chrono::duration<double, std::milli>(Clock::now() - from).count() / n;
     return n;
 }
 

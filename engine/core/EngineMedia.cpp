@@ -235,6 +235,8 @@ void Engine::loadGame(const std::string& name, const std::function<void(bool)>& 
         if (!record) {
             Log::error("Could not read the record \"" + name + "\": " + error + "; the defaults stay");
         } else {
+            if (!error.empty())
+                Log::warn("Parts of the record \"" + name + "\" could not be read and were left out: " + error);
             for (const auto& [key, value] : *record) {
                 if (value.isNumber() || value.isBool()) setGameAttribute(key, value);
             }

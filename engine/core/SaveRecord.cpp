@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +25,15 @@ namespace tarvex {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kHeader = "tarvex-record 1";
+// Version 2 promises the end line; a record of version 1 (the saves of earlier
+// builds) has none and is read as it always was.
+constexpr std::string_view kHeader = "tarvex-record 2";
+constexpr std::string_view kHeaderVersion1 = "tarvex-record 1";
+constexpr std::string_view kEndLine = "end";
+// A record holds a few hundred bytes; one past this is refused unread.
+constexpr size_t kMaxRecordBytes = size_t{1} << 20;
+// The faults of a record read in part named in its report; the rest are counted.
+constexpr size_t kReportedFaults = 5;
 
 std::string escape(const std::string& s) {
     std::string out;
@@ -95,6 +108,117 @@ std::string keepAside(const std::string& path) {
     }
     return {};
 }
+
+// The text of a record: its version (0: not a record), the entries read and
+// what could not be read: the first faults, one "<line>: <what>" each, and how
+// many there are.
+struct RecordText {
+    int version = 0;
+    std::map<std::string, Value> entries;
+    std::vector<std::string> faults;
+    size_t faultCount = 0;
+    void fault(int lineNo, const std::string& what) {
+        if (faultCount++ < kReportedFaults) faults.push_back(std::to_string(lineNo) + ": " + what);
+    }
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The blank-separated fields of a line.
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        size_t from = i;
+        while (i < line.size() && !isBlank(line[i])) ++i;
+        if (i > from) out.push_back(line.substr(from, i - from));
+    }
+    return out;
+}
+
+// A finite decimal number, the whole text: digits with a fraction and an
+// exponent, as the saves write them; no hexadecimal, no "inf" or "nan".
+std::optional<double> decimalNumber(std::string_view text) {
+    double d = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, d, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+// Reads the record's text entry by entry: a bad entry is left out and noted,
+// the others are read. A record of version 2 ends with its end line; one
+// without it was cut short, and its last line, when no line end follows it, may
+// be cut in the middle, so it is left out too.
+RecordText readRecord(std::string_view text) {
+    RecordText r;
+    // A text editor may have left a byte-order mark and Windows line ends.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    size_t pos = 0;
+    int lineNo = 0;
+    std::string_view line;
+    bool lineEnded = false;
+    auto nextLine = [&] {
+        if (pos >= text.size()) return false;
+        size_t end = text.find('\n', pos);
+        lineEnded = end != std::string_view::npos;
+        if (!lineEnded) end = text.size();
+        line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++lineNo;
+        return true;
+    };
+    if (!nextLine()) return r;
+    if (line == kHeader) r.version = 2;
+    else if (line == kHeaderVersion1) r.version = 1;
+    else return r;
+
+    auto fault = [&](const std::string& why) { r.fault(lineNo, why + " in " + Log::quote(line, 80)); };
+    bool ended = false;
+    while (nextLine()) {
+        if (line.empty()) continue;
+        if (r.version == 2 && line == kEndLine) {
+            ended = true;
+            break;
+        }
+        if (r.version == 2 && !lineEnded) break;  // cut: see below
+        const std::vector<std::string_view> fields = fieldsOf(line);
+        if (fields.size() != 3) {
+            fault("bad entry");
+            continue;
+        }
+        std::string plain;
+        if (!unescape(std::string(fields[1]), plain)) {
+            fault("bad name");
+            continue;
+        }
+        if (fields[0] == "n") {
+            const std::optional<double> d = decimalNumber(fields[2]);
+            if (!d) fault("bad number");
+            else r.entries[plain] = *d;
+        } else if (fields[0] == "b") {
+            if (fields[2] != "true" && fields[2] != "false") fault("bad boolean");
+            else r.entries[plain] = fields[2] == "true";
+        } else {
+            fault("unknown entry kind");
+        }
+    }
+    if (r.version == 2 && !ended) {
+        if (!lineEnded && lineNo > 1 && !line.empty())
+            fault("cut short: no end line, and this last entry is cut off; left out");
+        else
+            r.fault(lineNo, "cut short: no end line after the last entry");
+    } else if (ended) {
+        while (nextLine())
+            if (!line.empty()) {
+                fault("text after the end line; left out");
+                break;
+            }
+    }
+    return r;
+}
 }  // namespace
 
 std::vector<std::string> FileSaveStore::temporaryPaths(const std::string& name) const {
@@ -139,6 +263,7 @@ bool FileSaveStore::save(const std::string& name, const std::vector<std::pair<st
             text << "b " << escape(key) << " " << (value.isTrue() ? "true" : "false") << "\n";
         }
     }
+    text << kEndLine << "\n";
     const std::string data = text.str();
     const std::string path = pathOf(name);
     // A new file of our own: never one that is there already, nor through a link
@@ -194,9 +319,15 @@ std::optional<std::map<std::string, Value>> FileSaveStore::load(const std::strin
         if (!aside.empty()) error += " (kept as " + aside + ")";
         return std::nullopt;
     };
+    auto tooLarge = [&](unsigned long long size) {
+        error = path + ": " + std::to_string(size) + " bytes, more than a saved record holds (at most " +
+                std::to_string(kMaxRecordBytes) + "); not read";
+        return keptAs();
+    };
 
     // Only a regular file is opened: a named pipe or a device in the record's
-    // place could block the start or never end.
+    // place could block the start or never end. One far larger than any record
+    // is not read at all.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return out;  // no record yet
@@ -207,6 +338,7 @@ std::optional<std::map<std::string, Value>> FileSaveStore::load(const std::strin
         error = path + ": " + kindOf(st.st_mode) + ", not a saved record";
         return keptAs();
     }
+    if (static_cast<unsigned long long>(st.st_size) > kMaxRecordBytes) return tooLarge(st.st_size);
     // Not blocking even if it was swapped for a pipe since the look above.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -215,10 +347,18 @@ std::optional<std::map<std::string, Value>> FileSaveStore::load(const std::strin
     }
     std::string text;
     bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (regular) {
-        char buf[4096];
+    bool large = regular && static_cast<unsigned long long>(st.st_size) > kMaxRecordBytes;
+    if (regular && !large) {
+        // Read straight into the text; a file that grew since the look above is
+        // read no further than one byte past the limit.
+        text.resize(static_cast<size_t>(st.st_size) + 1);
+        size_t got = 0;
         for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (got == text.size()) {
+                if (got > kMaxRecordBytes) break;
+                text.resize(std::min<size_t>(got * 2, kMaxRecordBytes + 1));
+            }
+            ssize_t n = ::read(fd, text.data() + got, text.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 error = "cannot read " + path + ": " + std::strerror(errno);
@@ -226,52 +366,39 @@ std::optional<std::map<std::string, Value>> FileSaveStore::load(const std::strin
                 return std::nullopt;
             }
             if (n == 0) break;
-            text.append(buf, static_cast<size_t>(n));
+            got += static_cast<size_t>(n);
         }
+        text.resize(got);
+        large = got > kMaxRecordBytes;
     }
     ::close(fd);
     if (!regular) {
         error = path + ": " + kindOf(st.st_mode) + ", not a saved record";
         return keptAs();
     }
+    if (large) return tooLarge(std::max<unsigned long long>(st.st_size, text.size()));
 
-    // A text editor may have left a byte-order mark and Windows line ends.
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-    std::istringstream in(text);
-    std::string line;
-    int lineNo = 0;
-    auto nextLine = [&] {
-        if (!std::getline(in, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        ++lineNo;
-        return true;
-    };
-    auto unreadable = [&](const std::string& why) {
-        error = path + ":" + std::to_string(std::max(lineNo, 1)) + ": " + why;
+    RecordText record = readRecord(text);
+    if (record.version == 0) {
+        error = path + ":1: not a saved record";
         return keptAs();
-    };
-    if (!nextLine() || line != kHeader) return unreadable("not a saved record");
-    while (nextLine()) {
-        if (line.empty()) continue;
-        const std::string quoted = " in " + Log::quote(line, 80);
-        std::istringstream fields(line);
-        std::string kind, key, value, extra;
-        if (!(fields >> kind >> key >> value) || (fields >> extra)) return unreadable("bad entry" + quoted);
-        std::string plain;
-        if (!unescape(key, plain)) return unreadable("bad name" + quoted);
-        if (kind == "n") {
-            char* end = nullptr;
-            double d = std::strtod(value.c_str(), &end);
-            if (end != value.c_str() + value.size() || !std::isfinite(d)) return unreadable("bad number" + quoted);
-            out[plain] = d;
-        } else if (kind == "b") {
-            if (value != "true" && value != "false") return unreadable("bad boolean" + quoted);
-            out[plain] = value == "true";
-        } else {
-            return unreadable("unknown entry kind" + quoted);
-        }
     }
-    return out;
+    if (record.faultCount == 0) return std::move(record.entries);
+
+    // Read in part: what was read is used and written back whole at once, the
+    // record as it was is kept aside.
+    std::string faults;
+    for (size_t i = 0; i < record.faults.size(); ++i) faults += (i ? "; " : "") + path + ":" + record.faults[i];
+    if (record.faultCount > record.faults.size())
+        faults += "; and " + std::to_string(record.faultCount - record.faults.size()) + " more";
+    error = faults;
+    const std::string aside = keepAside(path);
+    if (aside.empty()) return std::move(record.entries);  // left in its place: nothing is lost
+    error += " (kept as " + aside + ")";
+    std::vector<std::pair<std::string, Value>> entries(record.entries.begin(), record.entries.end());
+    std::string saveError;
+    if (!save(name, entries, saveError)) error += "; the entries read could not be written back: " + saveError;
+    return std::move(record.entries);
 }
 
 }  // namespace tarvex

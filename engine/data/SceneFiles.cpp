@@ -1,5 +1,6 @@
 #include "engine/data/FileReaders.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -125,6 +126,19 @@ public:
             }
         }
         if (!hasTiles()) return;
+        // A scene with <tiles> has its grid, down to the scene's last row of tiles:
+        // an empty or short grid is a file cut short (or emptied) by mistake.
+        const std::string tilesAt = file_.path() + ":" + std::to_string(tilesLine_);
+        if (rows.empty())
+            failLine(path, std::max(lineNo, 1),
+                     "no tile grid, but the scene has <tiles> at " + tilesAt + " (a scene without tiles has no <tiles>)");
+        const int tileHeight = game_.tilesets.at(scene_.tileLayers.front().tilesetId).tileHeight;
+        const size_t sceneRows = static_cast<size_t>(scene_.height / tileHeight + (scene_.height % tileHeight != 0));
+        if (rows.size() < sceneRows)
+            failLine(path, lineNo,
+                     "the tile grid ends after " + std::to_string(rows.size()) + " rows, but the scene is " +
+                         std::to_string(sceneRows) + " rows of tiles tall (" + std::to_string(scene_.height) +
+                         " pixels, tiles " + std::to_string(tileHeight) + " high; write an empty row as '.')");
         TileLayerDef& layer = scene_.tileLayers.front();
         layer.rows = static_cast<int>(rows.size());
         size_t columns = 0;

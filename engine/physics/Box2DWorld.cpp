@@ -525,6 +525,54 @@ std::unique_ptr<PhysicsWorld> Box2DPhysicsFactory::createWorld(const GameDef& ga
     return std::make_unique<Box2DWorld>(game, scene);
 }
 
+void Box2DWorld::outlines(std::vector<ShapeOutline>& out) const {
+    out.clear();
+    constexpr int kCircleSides = 16;
+    for (const b2Body* body = world_.GetBodyList(); body; body = body->GetNext()) {
+        const b2Transform& at = body->GetTransform();
+        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            ShapeOutline o;
+            o.moving = body->GetType() != b2_staticBody;
+            auto add = [&](const b2Vec2& local) {
+                const b2Vec2 p = b2Mul(at, local);
+                o.points.emplace_back(pixels(p.x), pixels(p.y));
+            };
+            const b2Shape* shape = f->GetShape();
+            switch (shape->GetType()) {
+            case b2Shape::e_polygon: {
+                const auto* poly = static_cast<const b2PolygonShape*>(shape);
+                for (int k = 0; k < poly->m_count; ++k) add(poly->m_vertices[k]);
+                break;
+            }
+            case b2Shape::e_circle: {
+                const auto* circle = static_cast<const b2CircleShape*>(shape);
+                for (int k = 0; k < kCircleSides; ++k) {
+                    const float a = 2.0f * b2_pi * static_cast<float>(k) / kCircleSides;
+                    add(circle->m_p + circle->m_radius * b2Vec2(std::cos(a), std::sin(a)));
+                }
+                break;
+            }
+            case b2Shape::e_edge: {
+                const auto* edge = static_cast<const b2EdgeShape*>(shape);
+                add(edge->m_vertex1);
+                add(edge->m_vertex2);
+                o.closed = false;
+                break;
+            }
+            case b2Shape::e_chain: {
+                const auto* chain = static_cast<const b2ChainShape*>(shape);
+                for (int k = 0; k < chain->m_count; ++k) add(chain->m_vertices[k]);
+                o.closed = false;
+                break;
+            }
+            default:
+                break;
+            }
+            if (o.points.size() >= 2) out.push_back(std::move(o));
+        }
+    }
+}
+
 }  // namespace tarvex
 
 // --- Box2D's profiling clock ------------------------------------------------------------------------

@@ -54,6 +54,7 @@ public:
     void addActor(Actor& actor) override;
     void removeActor(Actor& actor) override;
     void step(double seconds, std::vector<Contact>& contacts) override;
+    void outlines(std::vector<ShapeOutline>& out) const override;
 
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;

@@ -46,7 +46,11 @@ public:
     virtual ImageLoader* images() = 0;
     virtual AudioDevice* audio() = 0;
 
-    virtual void showFatalError(const std::string& title, const std::string& text) = 0;
+    // Shows an error the program ends with, `exitStatus` being its exit status, and
+    // returns once the player has read it. A request to end the program (SIGTERM,
+    // SIGINT) that comes while it is shown ends the program at once with
+    // `exitStatus`, and the message with it.
+    virtual void showFatalError(const std::string& title, const std::string& text, int exitStatus) = 0;
     // `url` has been checked: an absolute http or https address.
     virtual void openWebPage(const std::string& url) = 0;
 };

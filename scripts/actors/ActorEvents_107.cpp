@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "engine/core/Value.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -32,10 +33,10 @@ public:
         tarvex::Actor* self = actor;
         runLater(kLifetimeMs, [self] { recycleActor(self); }, self);
         addCollisionListener(self, [this](const tarvex::Collision& event) {
-            hurt(event, ids::group::kP1Fighters, "Health", _collide1, "_collide1");
+            hurt(event, ids::group::kP1Fighters, ids::attr::kHealth, _collide1, "_collide1");
         });
         addCollisionListener(self, [this](const tarvex::Collision& event) {
-            hurt(event, ids::group::kP2Fighters, "Health2", _collide2, "_collide2");
+            hurt(event, ids::group::kP2Fighters, ids::attr::kHealth2, _collide2, "_collide2");
         });
     }
 

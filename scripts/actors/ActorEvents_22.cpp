@@ -4,6 +4,7 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/GameAttributes.h"
 
 namespace scripts {
 
@@ -12,8 +13,8 @@ public:
     explicit ActorEvents_22(tarvex::Actor* a) : ActorScript(a) {}
 
     void init() override {
-        bool soloEndless = tarvex::Engine::getGameAttribute("1player").isTrue() &&
-                           tarvex::Engine::getGameAttribute("Versusmode").isFalse();
+        bool soloEndless = tarvex::Engine::getGameAttribute(ids::attr::kOnePlayer).isTrue() &&
+                           tarvex::Engine::getGameAttribute(ids::attr::kVersusMode).isFalse();
         if (soloEndless && actor) actor->disableActorDrawing();
     }
 };

@@ -2,15 +2,16 @@
 // the endless levels, once player 2 has none either).
 
 #include "scripts/actors/LivesDisplayScript.h"
+#include "scripts/registry/GameAttributes.h"
 
 namespace scripts {
 
 class ActorEvents_48 final : public LivesDisplayScript {
 public:
     explicit ActorEvents_48(tarvex::Actor* a)
-        : LivesDisplayScript(a, Rule{.lives = "Lives",
+        : LivesDisplayScript(a, Rule{.lives = ids::attr::kLives,
                                      .outAtOrBelowZero = false,
-                                     .partnerLives = "Lives2",
+                                     .partnerLives = ids::attr::kLives2,
                                      .partnerOutAtOrBelowZero = false,
                                      .idleOnSelectionScenes = false}) {}
 };

@@ -3,15 +3,16 @@
 // one as their lives picker and set its frame themselves; there it does nothing.
 
 #include "scripts/actors/LivesDisplayScript.h"
+#include "scripts/registry/GameAttributes.h"
 
 namespace scripts {
 
 class ActorEvents_50 final : public LivesDisplayScript {
 public:
     explicit ActorEvents_50(tarvex::Actor* a)
-        : LivesDisplayScript(a, Rule{.lives = "Lives2",
+        : LivesDisplayScript(a, Rule{.lives = ids::attr::kLives2,
                                      .outAtOrBelowZero = true,
-                                     .partnerLives = "Lives",
+                                     .partnerLives = ids::attr::kLives,
                                      .partnerOutAtOrBelowZero = true,
                                      .idleOnSelectionScenes = true}) {}
 };

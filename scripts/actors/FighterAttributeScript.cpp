@@ -1,7 +1,8 @@
 // The event scripts of the fighter types: they hold the fighter attribute set,
 // which the game data may fill, and do nothing with it. The fighter's working
 // values are those of its fighter controller, a separate behaviour. One class per
-// fighter type, registered as "scripts.ActorEvents_<id>".
+// fighter type, its full name written out below ("ActorEvents_0", registered as
+// "scripts.ActorEvents_0") so that a search finds it.
 
 #include "engine/core/Script.h"
 
@@ -34,32 +35,32 @@ public:
     void forwardMessage(const std::string& message) override { (void)message; }
 };
 
-#define TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(id)                                     \
-    class ActorEvents_##id final : public FighterAttributeScript {              \
-    public:                                                                     \
-        explicit ActorEvents_##id(Actor* a) : FighterAttributeScript(a) {}      \
-    };                                                                          \
-    TARVEX_REGISTER_SCRIPT(ActorEvents_##id)
+#define TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(name)                                  \
+    class name final : public FighterAttributeScript {                         \
+    public:                                                                    \
+        explicit name(Actor* a) : FighterAttributeScript(a) {}                 \
+    };                                                                         \
+    TARVEX_REGISTER_SCRIPT(name)
 
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(0);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(10);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(134);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(136);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(138);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(140);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(144);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(146);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(154);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(156);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(158);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(160);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(162);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(164);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(166);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(168);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(170);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(172);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(174);
-TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(176);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_0);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_10);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_134);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_136);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_138);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_140);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_144);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_146);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_154);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_156);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_158);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_160);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_162);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_164);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_166);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_168);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_170);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_172);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_174);
+TARVEX_FIGHTER_ATTRIBUTE_SCRIPT(ActorEvents_176);
 
 }  // namespace scripts

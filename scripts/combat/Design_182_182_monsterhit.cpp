@@ -22,6 +22,8 @@
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
 #include "engine/core/Value.h"
+#include "scripts/registry/ArenaPoints.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -96,8 +98,8 @@ private:
         const char* explosionAnimation;  // nothing: the explosion keeps its first animation
     };
     static constexpr std::array<Hitter, 2> kHitters{{
-        {ids::group::kP1Projectiles, ids::type::kGrenadeP1, "Hordecount1", nullptr},
-        {ids::group::kP2Projectiles, ids::type::kGrenadeP2, "Hordecount2", "2"},
+        {ids::group::kP1Projectiles, ids::type::kGrenadeP1, ids::attr::kHordecount1, nullptr},
+        {ids::group::kP2Projectiles, ids::type::kGrenadeP2, ids::attr::kHordecount2, "2"},
     }};
     // Who is touched: the player's fighter group, contact lock and health.
     struct Touched {
@@ -106,24 +108,13 @@ private:
         const char* health;
     };
     static constexpr std::array<Touched, 2> kTouched{{
-        {ids::group::kP1Fighters, "player1hit", "Health"},
-        {ids::group::kP2Fighters, "player2hit", "Health2"},
+        {ids::group::kP1Fighters, ids::attr::kPlayer1Hit, ids::attr::kHealth},
+        {ids::group::kP2Fighters, ids::attr::kPlayer2Hit, ids::attr::kHealth2},
     }};
 
-    struct SpawnPoint {
-        double x, y;
-    };
-    struct LevelSpawns {
-        std::array<SpawnPoint, 4> points;
-        double growBackSeconds;
-    };
-    static constexpr std::array<LevelSpawns, 5> kSpawns{{
-        {{{{0, 200}, {800, 200}, {0, 390}, {800, 390}}}, 0.5},
-        {{{{800, 360}, {0, 360}, {680, 166}, {110, 166}}}, 1},
-        {{{{0, 166}, {800, 166}, {0, 360}, {800, 360}}}, 1},
-        {{{{276, 265}, {524, 265}, {0, 460}, {800, 460}}}, 1},
-        {{{{0, 168}, {800, 168}, {0, 330}, {800, 330}}}, 1},
-    }};
+    // How long a monster takes to grow back at a spawn point of level 1 to 5; the
+    // points are the arena tables' (ArenaPoints.h).
+    static constexpr std::array<double, 5> kGrowBackSeconds{0.5, 1, 1, 1, 1};
 
     static bool member(const Actor* other, int groupId) {
         return other && sameAsAny(getActorGroup(groupId), other->getType(), other->getGroup());
@@ -227,11 +218,11 @@ private:
     // Shrinks the monster where it is and shows it at spawn point `_random` of
     // the level 500 ms later, growing back.
     void jumpTo(int level) {
-        const int k = static_cast<int>(_random);
+        const int k = Std::Int(_random);
         if (k != _random || k < 1 || k > 4 || !actor) return;
-        const LevelSpawns& spawns = kSpawns[static_cast<size_t>(level - 1)];
-        const SpawnPoint point = spawns.points[static_cast<size_t>(k - 1)];
-        const double growBack = spawns.growBackSeconds;
+        const arena::LevelPoints& points = arena::kLevels[static_cast<size_t>(level - 1)];
+        const arena::Point point = points.monsterSpawns[static_cast<size_t>(k - 1)];
+        const double growBack = kGrowBackSeconds[static_cast<size_t>(level - 1)];
         actor->growTo(0.01, 0.01, 0.5, Expo::easeOut);
         ++jumpsPending_;
         runLater(

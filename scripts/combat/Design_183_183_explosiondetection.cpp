@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -35,7 +36,7 @@ public:
             const bool dying = monster->getValue("monsterhit", "_dead").isTrue();
             recycleActor(monster);
             if (dying) return;
-            const char* count = actor->getAnimation() == "1" ? "Hordecount1" : "Hordecount2";
+            const char* count = actor->getAnimation() == "1" ? ids::attr::kHordecount1 : ids::attr::kHordecount2;
             Engine::setGameAttribute(count, Engine::getGameAttribute(count).asNumber() + 1);
         });
     }

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -124,17 +125,17 @@ public:
         set(_Hit, "_Hit", true);
         set(_create, "_create", true);
 
-        Engine::setGameAttribute("player1hit", false);
-        Engine::setGameAttribute("player2hit", false);
+        Engine::setGameAttribute(ids::attr::kPlayer1Hit, false);
+        Engine::setGameAttribute(ids::attr::kPlayer2Hit, false);
 
         if (inGroup(ids::group::kP1Fighters)) {
-            Engine::setGameAttribute("Health", 20);
-            Engine::setGameAttribute("Ammo", 30);
+            Engine::setGameAttribute(ids::attr::kHealth, 20);
+            Engine::setGameAttribute(ids::attr::kAmmo, 30);
             set(_FacingRight, "_FacingRight", true);
             mapGamepad("0");
         } else if (inGroup(ids::group::kP2Fighters)) {
-            Engine::setGameAttribute("Health2", 20);
-            Engine::setGameAttribute("Ammo2", 30);
+            Engine::setGameAttribute(ids::attr::kHealth2, 20);
+            Engine::setGameAttribute(ids::attr::kAmmo2, 30);
             mapGamepad("1");
         }
 
@@ -164,15 +165,15 @@ public:
         });
         // 4 and 5: shooting as player 1, shooting as player 2.
         addWhenUpdatedListener(nullptr, [this](double) {
-            shootAs(ids::group::kP1Fighters, "Ammo", ids::channel::kPlayer1Shots);
+            shootAs(ids::group::kP1Fighters, ids::attr::kAmmo, ids::channel::kPlayer1Shots);
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            shootAs(ids::group::kP2Fighters, "Ammo2", ids::channel::kPlayer2Shots);
+            shootAs(ids::group::kP2Fighters, ids::attr::kAmmo2, ids::channel::kPlayer2Shots);
         });
         // 6: grenade throw.
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (inGroup(ids::group::kP1Fighters)) throwAs("GAmmo");
-            else if (inGroup(ids::group::kP2Fighters)) throwAs("GAmmo2");
+            if (inGroup(ids::group::kP1Fighters)) throwAs(ids::attr::kGAmmo);
+            else if (inGroup(ids::group::kP2Fighters)) throwAs(ids::attr::kGAmmo2);
         });
         // 7: animation.
         addWhenUpdatedListener(nullptr, [this](double) { chooseAnimation(); });
@@ -193,8 +194,8 @@ public:
         });
         // 14: death.
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (inGroup(ids::group::kP1Fighters)) dieAs("Health", "Lives", "GAmmo", "Ammo");
-            else if (inGroup(ids::group::kP2Fighters)) dieAs("Health2", "Lives2", "GAmmo2", "Ammo2");
+            if (inGroup(ids::group::kP1Fighters)) dieAs(ids::attr::kHealth, ids::attr::kLives, ids::attr::kGAmmo, ids::attr::kAmmo);
+            else if (inGroup(ids::group::kP2Fighters)) dieAs(ids::attr::kHealth2, ids::attr::kLives2, ids::attr::kGAmmo2, ids::attr::kAmmo2);
         });
     }
 
@@ -372,8 +373,8 @@ private:
         Actor* other = e.otherActor;
         if (!bulletType || !other || other->getType() != bulletType) return;
         recycleActor(other);
-        const char* healthName = inGroup(ids::group::kP1Fighters) ? "Health"
-                                 : inGroup(ids::group::kP2Fighters) ? "Health2"
+        const char* healthName = inGroup(ids::group::kP1Fighters) ? ids::attr::kHealth
+                                 : inGroup(ids::group::kP2Fighters) ? ids::attr::kHealth2
                                                                     : nullptr;
         if (!healthName || !_Hit) return;
         actor->setXVelocity(e.thisFromLeft ? 20 : -20);

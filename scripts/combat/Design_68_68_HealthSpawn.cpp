@@ -3,12 +3,12 @@
 // points near the top of the scene. A fighter that touches the box gains 5 health,
 // or is brought back to the full 20 when it has 15 or more, and the box goes.
 
-#include <array>
-
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
+#include "scripts/registry/ArenaPoints.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -18,9 +18,6 @@ using namespace tarvex;
 namespace {
 
 constexpr double kDropPeriodMs = 15000;
-// The drop x by the first and the second draw of 1 or 2; the box starts at y 50.
-constexpr std::array<std::array<double, 2>, 2> kDropX{{{350, 465}, {210, 605}}};
-constexpr double kDropY = 50;
 
 constexpr double kFullHealth = 20;
 constexpr double kTopUpFrom = 15;  // at this health or more, a box fills up
@@ -43,15 +40,16 @@ public:
             if (_spawned) return;
             const int first = randomInt(1, 2);
             const int second = randomInt(1, 2);
-            const double x = kDropX[static_cast<size_t>(first - 1)][static_cast<size_t>(second - 1)];
-            createRecycledActor(getActorType(ids::type::kHealthBox), x, kDropY, MIDDLE);
+            // The drop by the first and the second draw (the arena tables', ArenaPoints.h).
+            const arena::Point at = arena::kHealthBoxDrops[static_cast<size_t>((first - 1) * 2 + (second - 1))];
+            createRecycledActor(getActorType(ids::type::kHealthBox), at.x, at.y, MIDDLE);
             _box = getLastCreatedActor();
             propertyChanged("_box", _box);
             _spawned = true;
             propertyChanged("_spawned", _spawned);
         });
-        addPickup(ids::group::kP1Fighters, "Health");
-        addPickup(ids::group::kP2Fighters, "Health2");
+        addPickup(ids::group::kP1Fighters, ids::attr::kHealth);
+        addPickup(ids::group::kP2Fighters, ids::attr::kHealth2);
     }
 
 private:

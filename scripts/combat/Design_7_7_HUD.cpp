@@ -9,6 +9,8 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/ArenaPoints.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/ui/Listen.h"
 
@@ -53,19 +55,19 @@ public:
 
     void init() override {
         stopAllSounds();
-        Engine::setGameAttribute("Player1Score", 0);
-        Engine::setGameAttribute("Player2Score", 0);
-        Engine::setGameAttribute("Ammo", 30);
-        Engine::setGameAttribute("Ammo2", 30);
-        Engine::setGameAttribute("GAmmo", 3);
-        Engine::setGameAttribute("GAmmo2", 3);
-        Engine::setGameAttribute("Health", 20);
-        Engine::setGameAttribute("Health2", 20);
+        Engine::setGameAttribute(ids::attr::kPlayer1Score, 0);
+        Engine::setGameAttribute(ids::attr::kPlayer2Score, 0);
+        Engine::setGameAttribute(ids::attr::kAmmo, 30);
+        Engine::setGameAttribute(ids::attr::kAmmo2, 30);
+        Engine::setGameAttribute(ids::attr::kGAmmo, 3);
+        Engine::setGameAttribute(ids::attr::kGAmmo2, 3);
+        Engine::setGameAttribute(ids::attr::kHealth, 20);
+        Engine::setGameAttribute(ids::attr::kHealth2, 20);
         loopSoundOnChannel(getSound(isEndless() ? ids::sound::kEndlessLevelMusic : ids::sound::kLevelMusic),
                            ids::channel::kMusic);
         bool soloEndless =
-            Engine::getGameAttribute("1player").isTrue() && Engine::getGameAttribute("Versusmode").isFalse();
-        Engine::setGameAttribute("Lives2", soloEndless ? Value(0) : Engine::getGameAttribute("Lives"));
+            Engine::getGameAttribute(ids::attr::kOnePlayer).isTrue() && Engine::getGameAttribute(ids::attr::kVersusMode).isFalse();
+        Engine::setGameAttribute(ids::attr::kLives2, soloEndless ? Value(0) : Engine::getGameAttribute(ids::attr::kLives));
 
         ui::onPress(*this, "Escape", [] {
             Scene* menu = GameModel::get()->scenes.get(ids::scene::kMenu);
@@ -73,9 +75,9 @@ public:
                         createFadeIn(0, 0x000000));
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            _PercentLeft = Engine::getGameAttribute("Health").asNumber() / 20;
+            _PercentLeft = Engine::getGameAttribute(ids::attr::kHealth).asNumber() / 20;
             propertyChanged("_PercentLeft", _PercentLeft);
-            _PercentLeft2 = Engine::getGameAttribute("Health2").asNumber() / 20;
+            _PercentLeft2 = Engine::getGameAttribute(ids::attr::kHealth2).asNumber() / 20;
             propertyChanged("_PercentLeft2", _PercentLeft2);
         });
     }
@@ -87,7 +89,7 @@ public:
             ActorType* type =
                 getActorType(randomInt(1, 2) == 1 ? ids::type::kSlowMonster : ids::type::kFastMonster);
             if (!type) return;
-            createRecycledActor(type, 0, 0, MIDDLE);
+            createRecycledActor(type, arena::kMonsterBirth.x, arena::kMonsterBirth.y, MIDDLE);
             if (Actor* monster = getLastCreatedActor()) monster->shout("_customEvent_Move");
         });
     }

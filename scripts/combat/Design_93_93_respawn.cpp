@@ -12,6 +12,8 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/ArenaPoints.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -20,11 +22,8 @@ using namespace tarvex;
 
 namespace {
 
-struct SpawnSpot {
-    double x, y;
-};
-// By spot number 1 to 5.
-constexpr std::array<SpawnSpot, 5> kSpots{{{160, 330}, {320, 75}, {400, 75}, {750, 75}, {630, 330}}};
+// The spawn spots by spot number 1 to 5: the arena tables' (ArenaPoints.h).
+constexpr const auto& kSpots = arena::kRespawnSpots;
 
 // A death at or below this centre y comes back on an upper spot; above it, a death
 // at or right of this centre x comes back on the left, else on the right.
@@ -40,12 +39,12 @@ struct RespawnPlayer {
 
 constexpr RespawnPlayer kPlayers[2] = {
     {ids::group::kP1Fighters,
-     "Lives",
+     ids::attr::kLives,
      {ids::type::kGrenadeCounterP1, ids::type::kLivesCounterP1, ids::type::kHudIconBP1, ids::type::kAmmoBarP1,
       ids::type::kHudIconAP1},
      true},
     {ids::group::kP2Fighters,
-     "Lives2",
+     ids::attr::kLives2,
      {ids::type::kGrenadeCounterP2, ids::type::kLivesCounterP2, ids::type::kHudIconBP2, ids::type::kAmmoBarP2,
       ids::type::kHudIconAP2},
      false},
@@ -69,9 +68,9 @@ public:
     void init() override {
         if (!actor) return;
         addWhenUpdatedListener(nullptr, [this](double) {
-            const int spot = static_cast<int>(_randomlocation);
+            const int spot = Std::Int(_randomlocation);
             if (spot != _randomlocation || spot < 1 || spot > static_cast<int>(kSpots.size())) return;
-            const SpawnSpot& to = kSpots[static_cast<size_t>(spot - 1)];
+            const arena::Point& to = kSpots[static_cast<size_t>(spot - 1)];
             actor->moveTo(to.x, to.y, 0, Linear::easeNone);
             setSpot(0);
         });

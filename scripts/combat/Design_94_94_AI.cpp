@@ -22,6 +22,7 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -82,7 +83,7 @@ public:
                 propertyChanged("_player", _player);
             });
             set(_run, "_run", true);
-            Value temper = Engine::getGameAttribute("player2AI");
+            Value temper = Engine::getGameAttribute(ids::attr::kPlayer2AI);
             if (temper.isNumber() && temper.asNumber() == 3) set(_agro, "_agro", true);
         }
 
@@ -120,7 +121,7 @@ public:
     // until one of the aggressive rule's 20 s timers takes it off.
     void _customEvent_Grenade() {
         if (!fightersHere()) return;
-        Value grenades = Engine::getGameAttribute("GAmmo2");
+        Value grenades = Engine::getGameAttribute(ids::attr::kGAmmo2);
         if (!(grenades.isNumber() && grenades.asNumber() > 0) || _grenade) return;
         if (!facesPlayer()) return;
         set(_grenade, "_grenade", true);
@@ -238,7 +239,7 @@ private:
                 return;
             }
             _customEvent_Shoot();
-            Value grenades = Engine::getGameAttribute("GAmmo2");
+            Value grenades = Engine::getGameAttribute(ids::attr::kGAmmo2);
             if (grenades.isNumber() && grenades.asNumber() > 0) {
                 _customEvent_Grenade();
                 runLater(20000, [this] { set(_grenade, "_grenade", false); });
@@ -275,7 +276,7 @@ private:
     // 13: out of ammunition, runs towards a crate closer than 500 px and away from
     // one farther off; the last crate in the list decides.
     void seekCrates() {
-        Value ammo = Engine::getGameAttribute("Ammo2");
+        Value ammo = Engine::getGameAttribute(ids::attr::kAmmo2);
         if (!(ammo.isNumber() && ammo.asNumber() == 0) || _command) return;
         eachLiveOfType(ids::type::kCrate, [this](Actor* t) {
             set(_command, "_command", true);
@@ -286,7 +287,7 @@ private:
 
     // 14: the split temper swaps timid and aggressive play.
     void switchTemper() {
-        Value temper = Engine::getGameAttribute("player2AI");
+        Value temper = Engine::getGameAttribute(ids::attr::kPlayer2AI);
         if (!(temper.isNumber() && temper.asNumber() == 2)) return;
         if (_run) {
             set(_run, "_run", false);
@@ -395,7 +396,7 @@ private:
         });
     }
 
-    static bool onePlayer() { return Engine::getGameAttribute("1player").isTrue(); }
+    static bool onePlayer() { return Engine::getGameAttribute(ids::attr::kOnePlayer).isTrue(); }
     bool fightersHere() const { return _AIplayer && _AIplayer->isAlive() && _player && _player->isAlive(); }
     bool active() const { return onePlayer() && fightersHere(); }
 

@@ -61,7 +61,7 @@ void GunHolder::pickUp() {
     propertyChanged("_Weapon", _Weapon);
     _localcounter = false;
     propertyChanged("_localcounter", _localcounter);
-    int weapon = static_cast<int>(_Weapon);
+    int weapon = Std::Int(_Weapon);
     createRecycledActor(getActorType(kPopup[weapon]), Engine::getGameAttribute(player_.fighter.x).asNumber() + 7,
                         Engine::getGameAttribute(player_.fighter.y).asNumber() + 10, MIDDLE);
     runLater(

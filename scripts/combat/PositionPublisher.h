@@ -6,6 +6,7 @@
 
 #include "engine/core/Actor.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/GameAttributes.h"
 
 namespace scripts {
 
@@ -16,8 +17,8 @@ struct PublishedPosition {
     const char* gunX;  // the x less 5
 };
 
-inline constexpr PublishedPosition kPlayer1Position{"Player X", "Player Y", "gun 1x"};
-inline constexpr PublishedPosition kPlayer2Position{"Player 2 X", "Player 2 y", "Gun 2x"};
+inline constexpr PublishedPosition kPlayer1Position{ids::attr::kPlayerX, ids::attr::kPlayerY, ids::attr::kGun1X};
+inline constexpr PublishedPosition kPlayer2Position{ids::attr::kPlayer2X, ids::attr::kPlayer2Y, ids::attr::kGun2X};
 
 class PositionPublisher : public tarvex::ActorScript {
 public:

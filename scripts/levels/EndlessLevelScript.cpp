@@ -8,6 +8,7 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Types.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/ui/Screen.h"
 
@@ -38,7 +39,7 @@ void EndlessLevelScript::init() {
     _switch = randomInt(1, 10);
     propertyChanged("_switch", _switch);
     _customEvent_spawn();
-    if (Engine::getGameAttribute("1player").isTrue()) greyPlayer2();
+    if (Engine::getGameAttribute(ids::attr::kOnePlayer).isTrue()) greyPlayer2();
     if (endless_.portraitsToLayer4Later) runLater(kPortraitsAfterMs, [this] { movePortraitsToLayer4(); });
     run(Step::CratePickupP1);
     run(Step::CratePickupP2);
@@ -52,10 +53,10 @@ void EndlessLevelScript::_customEvent_spawn() {
         const int type = _switch <= 5 ? ids::type::kSlowMonster : ids::type::kFastMonster;
         _switch = _switch == 10 ? 1 : _switch + 1;
         propertyChanged("_switch", _switch);
-        DropRange range = endless_.range1;
-        if (endless_.twoSided && randomInt(1, 2) == 2) range = endless_.range2;
+        arena::DropRange range = endless_.drops[0];
+        if (endless_.drops.size() == 2 && randomInt(1, 2) == 2) range = endless_.drops[1];
         const int x = randomInt(range.from, range.to);
-        createRecycledActor(getActorType(type), x, kDropY, endless_.dropLayer);
+        createRecycledActor(getActorType(type), x, arena::kDropY, endless_.dropLayer);
     }
     // The cycle goes on for the scene's whole life, whatever the count.
     runLater(kDropEveryMs, [this] { _customEvent_spawn(); });
@@ -77,9 +78,9 @@ void EndlessLevelScript::drawCounters(G& g) {
     std::shared_ptr<BitmapFont> font = getFont(ids::font::kScore);
     if (!font) return;
     g.setFont(font);
-    g.drawString(Engine::getGameAttribute("Hordecount1").toString(), kPlayer1CounterX, kCountersY);
-    if (!Engine::getGameAttribute("1player").isFalse()) return;
-    const std::string kills2 = Engine::getGameAttribute("Hordecount2").toString();
+    g.drawString(Engine::getGameAttribute(ids::attr::kHordecount1).toString(), kPlayer1CounterX, kCountersY);
+    if (!Engine::getGameAttribute(ids::attr::kOnePlayer).isFalse()) return;
+    const std::string kills2 = Engine::getGameAttribute(ids::attr::kHordecount2).toString();
     g.drawString(kills2, kPlayer2CounterRight - ui::textWidth(*font, kills2), kCountersY);
 }
 

@@ -7,35 +7,31 @@
 // left and, with two players, player 2's right-aligned at the top right. In solo
 // endless player 2's display is greyed at the start.
 
-#include <array>
+#include <span>
 
 #include "engine/core/Drawing.h"
 #include "scripts/levels/LevelTemplateScript.h"
+#include "scripts/registry/ArenaPoints.h"
 
 namespace scripts {
-
-struct DropRange {
-    int from = 0, to = 0;  // x of the monster's left edge, both ends included
-};
 
 // Where and how one endless level drops its monsters.
 struct EndlessLayout {
     LevelLayout level;
-    // Drops fall in range 1, or on a two-sided level in range 1 or range 2, the
-    // side drawn anew for every drop (a draw of 2 chooses range 2).
-    DropRange range1{};
-    DropRange range2{};
-    bool twoSided = false;
+    // Drops fall in range 1, or on a two-sided level (two ranges) in range 1 or
+    // range 2, the side drawn anew for every drop (a draw of 2 chooses range 2).
+    std::span<const arena::DropRange> drops{};
     int dropLayer = tarvex::Script::FRONT;
     bool portraitsToLayer4Later = false;  // 50 ms after the start
 };
 
+// The drop ranges are the arena tables' (ArenaPoints.h).
 namespace levels {
-inline constexpr EndlessLayout kWaterfallEndless{kWaterfall, {324, 460}, {}, false, tarvex::Script::FRONT, false};
-inline constexpr EndlessLayout kTombEndless{kTomb, {510, 630}, {190, 310}, true, tarvex::Script::FRONT, false};
-inline constexpr EndlessLayout kFutureEndless{kFuture, {440, 600}, {25, 160}, true, tarvex::Script::FRONT, false};
-inline constexpr EndlessLayout kPyramidEndless{kPyramid, {370, 470}, {}, false, tarvex::Script::FRONT, false};
-inline constexpr EndlessLayout kCastleEndless{kCastle, {720, 820}, {15, 115}, true, tarvex::Script::MIDDLE, true};
+inline constexpr EndlessLayout kWaterfallEndless{kWaterfall, arena::kLevels[0].endlessDrops, tarvex::Script::FRONT};
+inline constexpr EndlessLayout kTombEndless{kTomb, arena::kLevels[1].endlessDrops, tarvex::Script::FRONT};
+inline constexpr EndlessLayout kFutureEndless{kFuture, arena::kLevels[2].endlessDrops, tarvex::Script::FRONT};
+inline constexpr EndlessLayout kPyramidEndless{kPyramid, arena::kLevels[3].endlessDrops, tarvex::Script::FRONT};
+inline constexpr EndlessLayout kCastleEndless{kCastle, arena::kLevels[4].endlessDrops, tarvex::Script::MIDDLE, true};
 }  // namespace levels
 
 class EndlessLevelScript : public LevelTemplateScript {
@@ -44,7 +40,6 @@ public:
     static constexpr double kRecountEveryMs = 4000;
     static constexpr double kPortraitsAfterMs = 50;
     static constexpr int kMonsterCap = 20;
-    static constexpr double kDropY = -100;
 
     double _count = 0;   // live monsters at the last count
     double _switch = 0;  // place in the cycle: 1 to 5 drop a slow monster, 6 to 10 a fast one

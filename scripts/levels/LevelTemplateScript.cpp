@@ -5,6 +5,7 @@
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Types.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts {
@@ -46,17 +47,17 @@ void LevelTemplateScript::addCratePickup(int player) {
 void LevelTemplateScript::pickUp(int player, Actor* crate) {
     recycleActor(crate);
     // Set, not added: a crate always fills up.
-    Engine::setGameAttribute(player == 1 ? "GAmmo" : "GAmmo2", 3);
-    Engine::setGameAttribute(player == 1 ? "Ammo" : "Ammo2", 30);
+    Engine::setGameAttribute(player == 1 ? ids::attr::kGAmmo : ids::attr::kGAmmo2, 3);
+    Engine::setGameAttribute(player == 1 ? ids::attr::kAmmo : ids::attr::kAmmo2, 30);
     if (player == 2) shoutToScene("_customEvent_EndCommand");  // nothing answers it
 
-    int count = layout_.cratePointCount;
+    const int count = static_cast<int>(layout_.cratePoints.size());
     _RandomCount = randomInt(1, count);
     propertyChanged("_RandomCount", _RandomCount);
 
-    int index = static_cast<int>(_RandomCount) - 1;
+    int index = Std::Int(_RandomCount) - 1;
     if (index < 0 || index >= count) return;
-    CratePoint point = layout_.cratePoints[static_cast<size_t>(index)];
+    const arena::Point point = layout_.cratePoints[static_cast<size_t>(index)];
     int layer = player == 1 ? layout_.crateLayerP1 : layout_.crateLayerP2;
     // The return belongs to the scene, not to this script: it comes even if the
     // script is switched off meanwhile, but not after the scene has ended.
@@ -67,9 +68,9 @@ void LevelTemplateScript::pickUp(int player, Actor* crate) {
 void LevelTemplateScript::addHealthBars() {
     addWhenUpdatedListener(nullptr, [this](double) {
         // 7.5 pixels per point of health: full health (20) at x 44 and x 640.
-        double health = Engine::getGameAttribute("Health").asNumber();
+        double health = Engine::getGameAttribute(ids::attr::kHealth).asNumber();
         if (Actor* bar = getActor(layout_.healthBarP1)) bar->setX(std::ceil(health * 7.5) - 106);
-        double health2 = Engine::getGameAttribute("Health2").asNumber();
+        double health2 = Engine::getGameAttribute(ids::attr::kHealth2).asNumber();
         if (Actor* bar = getActor(layout_.healthBarP2)) bar->setX(790 - std::floor(health2 * 7.5));
     });
 }

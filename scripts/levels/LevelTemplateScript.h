@@ -9,42 +9,38 @@
 // Each level scene is this script with its own layout and order of start-up
 // steps; the endless levels build on it and call the steps themselves.
 
-#include <array>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "engine/core/Script.h"
+#include "scripts/registry/ArenaPoints.h"
 
 namespace scripts {
 
-struct CratePoint {
-    double x = 0, y = 0;
-};
-
 struct LevelLayout {
-    std::array<CratePoint, 4> cratePoints{};
-    int cratePointCount = 3;
+    std::span<const arena::Point> cratePoints{};  // by return point number 1 to 3 (or 4)
     int crateLayerP1 = tarvex::Script::FRONT;  // where a crate taken by player 1 comes back
     int crateLayerP2 = tarvex::Script::FRONT;
     int healthBarP1 = -1;  // scene actor ids of the bars
     int healthBarP2 = -1;
 };
 
-// The levels' layouts.
+// The levels' layouts; the return points are the arena tables' (ArenaPoints.h).
 namespace levels {
-inline constexpr std::array<CratePoint, 4> kCratePointsA{{{100, 50}, {365, 50}, {640, 50}, {}}};
-inline constexpr std::array<CratePoint, 4> kCratePointsB{{{220, 50}, {365, 50}, {525, 50}, {}}};
-inline constexpr std::array<CratePoint, 4> kCratePointsC{{{60, 50}, {365, 50}, {675, 50}, {}}};
-// Not left to right: the third point lies between the first two.
-inline constexpr std::array<CratePoint, 4> kCratePointsD{{{58, 180}, {322, 180}, {220, 180}, {440, 180}}};
-
-inline constexpr LevelLayout kWaterfall{kCratePointsA, 3, tarvex::Script::MIDDLE, tarvex::Script::FRONT, 20, 21};
-inline constexpr LevelLayout kTomb{kCratePointsA, 3, tarvex::Script::FRONT, tarvex::Script::FRONT, 13, 14};
-inline constexpr LevelLayout kFuture{kCratePointsA, 3, tarvex::Script::FRONT, tarvex::Script::FRONT, 13, 14};
-inline constexpr LevelLayout kPyramid{kCratePointsB, 3, tarvex::Script::FRONT, tarvex::Script::FRONT, 13, 14};
-inline constexpr LevelLayout kCastle{kCratePointsC, 3, tarvex::Script::MIDDLE, tarvex::Script::MIDDLE, 16, 17};
+inline constexpr LevelLayout kWaterfall{arena::kLevels[0].crateReturns, tarvex::Script::MIDDLE,
+                                        tarvex::Script::FRONT, 20, 21};
+inline constexpr LevelLayout kTomb{arena::kLevels[1].crateReturns, tarvex::Script::FRONT, tarvex::Script::FRONT,
+                                   13, 14};
+inline constexpr LevelLayout kFuture{arena::kLevels[2].crateReturns, tarvex::Script::FRONT, tarvex::Script::FRONT,
+                                     13, 14};
+inline constexpr LevelLayout kPyramid{arena::kLevels[3].crateReturns, tarvex::Script::FRONT, tarvex::Script::FRONT,
+                                      13, 14};
+inline constexpr LevelLayout kCastle{arena::kLevels[4].crateReturns, tarvex::Script::MIDDLE, tarvex::Script::MIDDLE,
+                                     16, 17};
 // Level6 and Level7: four return points and no health bars.
-inline constexpr LevelLayout kBonusArena{kCratePointsD, 4, tarvex::Script::FRONT, tarvex::Script::FRONT, -1, -1};
+inline constexpr LevelLayout kBonusArena{arena::kBonusArenaCrateReturns, tarvex::Script::FRONT,
+                                         tarvex::Script::FRONT, -1, -1};
 }  // namespace levels
 
 class LevelTemplateScript : public tarvex::SceneScript {

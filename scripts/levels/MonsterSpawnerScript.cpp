@@ -33,12 +33,10 @@ void MonsterSpawnerScript::_customEvent_spawn() {
     case Drop::InRange:
     case Drop::TwoSided:
         if (_count < kMonsterCap) {
-            int x;
-            if (layout_.drop == Drop::TwoSided && randomInt(1, 2) != 1)
-                x = randomInt(layout_.from2, layout_.to2);
-            else
-                x = randomInt(layout_.from1, layout_.to1);
-            createRecycledActor(getActorType(ids::type::kSlowMonster), x, kDropY, layout_.layer);
+            arena::DropRange range = layout_.drops[0];
+            if (layout_.drop == Drop::TwoSided && randomInt(1, 2) != 1) range = layout_.drops[1];
+            const int x = randomInt(range.from, range.to);
+            createRecycledActor(getActorType(ids::type::kSlowMonster), x, arena::kDropY, layout_.layer);
         }
         scheduleNextTurn();
         return;

@@ -6,26 +6,32 @@
 // drop only asks for the next turn while the count is at 20 or more, so that its
 // cycle ends at the first turn.
 
+#include <span>
+
 #include "engine/core/Script.h"
+#include "scripts/registry/ArenaPoints.h"
 
 namespace scripts {
 
 struct SpawnerLayout {
     enum class Drop { InRange, TwoSided, Nothing, OnlyAtTheCap };
     Drop drop = Drop::Nothing;
-    // x of the monster's left edge, both ends included; a two-sided drop draws
-    // the side first, 1 choosing range 1.
-    int from1 = 0, to1 = 0;
-    int from2 = 0, to2 = 0;
+    // The range, or for a two-sided drop range 1 and range 2: the side is drawn
+    // first, 1 choosing range 1.
+    std::span<const arena::DropRange> drops{};
     int layer = tarvex::Script::FRONT;
 };
 
+// The drop ranges are the arena tables' (ArenaPoints.h).
 namespace levels {
-inline constexpr SpawnerLayout kSingle1{SpawnerLayout::Drop::InRange, 324, 460, 0, 0, tarvex::Script::FRONT};
+inline constexpr SpawnerLayout kSingle1{SpawnerLayout::Drop::InRange, arena::kSpawnerDropsSingle1,
+                                        tarvex::Script::FRONT};
 inline constexpr SpawnerLayout kSingle2{SpawnerLayout::Drop::Nothing};
 inline constexpr SpawnerLayout kSingle3{SpawnerLayout::Drop::OnlyAtTheCap};
-inline constexpr SpawnerLayout kSingle4{SpawnerLayout::Drop::InRange, 450, 550, 0, 0, tarvex::Script::FRONT};
-inline constexpr SpawnerLayout kSingle5{SpawnerLayout::Drop::TwoSided, 30, 80, 715, 775, tarvex::Script::BACK};
+inline constexpr SpawnerLayout kSingle4{SpawnerLayout::Drop::InRange, arena::kSpawnerDropsSingle4,
+                                        tarvex::Script::FRONT};
+inline constexpr SpawnerLayout kSingle5{SpawnerLayout::Drop::TwoSided, arena::kSpawnerDropsSingle5,
+                                        tarvex::Script::BACK};
 inline constexpr SpawnerLayout kVersus5 = kSingle5;
 }  // namespace levels
 
@@ -34,7 +40,6 @@ public:
     static constexpr double kDropEveryMs = 4000;
     static constexpr double kRecountEveryMs = 4000;
     static constexpr int kMonsterCap = 20;
-    static constexpr double kDropY = -100;
 
     double _count = 0;  // live slow monsters at the last count
 

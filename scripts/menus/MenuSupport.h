@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts::menus {
@@ -14,9 +15,9 @@ namespace scripts::menus {
 inline void applyChannelVolumes() {
     using tarvex::Engine;
     using tarvex::Script;
-    Script::setVolumeForChannel(Script::asNumber(Engine::getGameAttribute("volume")) * 10 / 100, ids::channel::kMusic);
+    Script::setVolumeForChannel(Script::asNumber(Engine::getGameAttribute(ids::attr::kVolume)) * 10 / 100, ids::channel::kMusic);
     for (int channel : ids::channel::kEffects)
-        Script::setVolumeForChannel(Script::asNumber(Engine::getGameAttribute("sfx")) * 10 / 100, channel);
+        Script::setVolumeForChannel(Script::asNumber(Engine::getGameAttribute(ids::attr::kSfx)) * 10 / 100, channel);
 }
 
 }  // namespace scripts::menus

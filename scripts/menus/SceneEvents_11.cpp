@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/ui/Listen.h"
 #include "scripts/ui/Screen.h"
@@ -35,9 +36,9 @@ public:
     void init() override {
         setSelection(kBack);
         if (Actor* knob = ui::sceneActor(kEffectsKnob))
-            knob->setX(kKnobLeft + 10 * asNumber(Engine::getGameAttribute("sfx")));
+            knob->setX(kKnobLeft + 10 * asNumber(Engine::getGameAttribute(ids::attr::kSfx)));
         if (Actor* knob = ui::sceneActor(kMusicKnob))
-            knob->setX(kKnobLeft + 10 * asNumber(Engine::getGameAttribute("volume")));
+            knob->setX(kKnobLeft + 10 * asNumber(Engine::getGameAttribute(ids::attr::kVolume)));
         highlight();
 
         addWhenUpdatedListener(nullptr, [](double) { menus::applyChannelVolumes(); });
@@ -101,7 +102,7 @@ private:
     void stepVolume(int by) {
         if (row() != kMusic && row() != kEffects) return;
         bool music = row() == kMusic;
-        const char* name = music ? "volume" : "sfx";
+        const char* name = music ? ids::attr::kVolume : ids::attr::kSfx;
         Value v = Engine::getGameAttribute(name);
         if (!v.isNumber()) return;
         if (by < 0 ? !(v.asNumber() > 0) : !(v.asNumber() < 10)) return;
@@ -151,8 +152,8 @@ private:
             select(kMusic);
         }
         double x = getMouseX(), y = getMouseY();
-        if (inBand(x, y, kMusicTop, kMusicBottom)) drag(kMusic, kMusicKnob, "volume", x);
-        if (inBand(x, y, kEffectsTop, kEffectsBottom)) drag(kEffects, kEffectsKnob, "sfx", x);
+        if (inBand(x, y, kMusicTop, kMusicBottom)) drag(kMusic, kMusicKnob, ids::attr::kVolume, x);
+        if (inBand(x, y, kEffectsTop, kEffectsBottom)) drag(kEffects, kEffectsKnob, ids::attr::kSfx, x);
     }
 
     static bool over(int actorId) {

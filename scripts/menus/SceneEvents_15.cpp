@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Script.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/ui/Screen.h"
 
@@ -19,8 +20,8 @@ class SceneEvents_15 : public SceneScript {
 public:
     void init() override {
         loadGame("mySave", [this](bool) {
-            keepVolumeInSteps("volume");
-            keepVolumeInSteps("sfx");
+            keepVolumeInSteps(ids::attr::kVolume);
+            keepVolumeInSteps(ids::attr::kSfx);
             runLater(2000, [] { ui::goToScene(ids::scene::kStart, 0.2, 0.2); });
         });
     }

@@ -13,6 +13,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Script.h"
 #include "scripts/menus/MenuSupport.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/ui/Listen.h"
 #include "scripts/ui/Screen.h"
@@ -48,12 +49,12 @@ public:
         loopSoundOnChannel(getSound(ids::sound::kMenuMusic), ids::channel::kMusic);
         Input::enableJoystick();
 
-        Engine::setGameAttribute("1player", false);
-        Engine::setGameAttribute("Versusmode", false);
-        Engine::setGameAttribute("Hordecount1", 0);
-        Engine::setGameAttribute("Hordecount2", 0);
-        Engine::setGameAttribute("Player1Score", 0);
-        Engine::setGameAttribute("Player2Score", 0);
+        Engine::setGameAttribute(ids::attr::kOnePlayer, false);
+        Engine::setGameAttribute(ids::attr::kVersusMode, false);
+        Engine::setGameAttribute(ids::attr::kHordecount1, 0);
+        Engine::setGameAttribute(ids::attr::kHordecount2, 0);
+        Engine::setGameAttribute(ids::attr::kPlayer1Score, 0);
+        Engine::setGameAttribute(ids::attr::kPlayer2Score, 0);
         menus::applyChannelVolumes();
 
         setSelect(1);
@@ -236,8 +237,8 @@ private:
     void chooseMode(int e) {
         bool onePlayer = e == 8 || e == 9;
         bool versus = e == 7 || e == 9;
-        Engine::setGameAttribute("Versusmode", versus);
-        Engine::setGameAttribute("1player", onePlayer);
+        Engine::setGameAttribute(ids::attr::kVersusMode, versus);
+        Engine::setGameAttribute(ids::attr::kOnePlayer, onePlayer);
         int first = onePlayer ? kOnePlayerFirst : kTwoPlayerFirst;
         bool firstChosen = e == first;
         animate(8, firstChosen ? kEntries[first].highlighted : kEntries[first].normal);

@@ -21,6 +21,7 @@
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
 #include "engine/core/Value.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/setup/SetupTables.h"
 #include "scripts/ui/Listen.h"
@@ -82,7 +83,7 @@ public:
         if (_sceneselector) _sceneselector->setAnimation(std::string("1"));
         if (_1playerstart) _1playerstart->setAnimation(std::string("1"));
         setPlayer(1, 1);
-        bool versus = !Engine::getGameAttribute("Versusmode").isFalse();
+        bool versus = !Engine::getGameAttribute(ids::attr::kVersusMode).isFalse();
         if (onTwoPlayerScreen()) {
             if (_2playerstart) _2playerstart->setAnimation(std::string("2"));
             setPlayer(2, 2);
@@ -123,15 +124,15 @@ public:
             }
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (onTwoPlayerScreen() || !Engine::getGameAttribute("Versusmode").isTrue()) return;
+            if (onTwoPlayerScreen() || !Engine::getGameAttribute(ids::attr::kVersusMode).isTrue()) return;
             levelRegionStep(setup::LevelSet::VersusComputer);
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!onTwoPlayerScreen() || !Engine::getGameAttribute("Versusmode").isTrue()) return;
+            if (!onTwoPlayerScreen() || !Engine::getGameAttribute(ids::attr::kVersusMode).isTrue()) return;
             levelRegionStep(setup::LevelSet::TwoPlayerVersus);
         });
         addWhenUpdatedListener(nullptr, [this](double) {
-            if (!Engine::getGameAttribute("Versusmode").isFalse()) return;
+            if (!Engine::getGameAttribute(ids::attr::kVersusMode).isFalse()) return;
             levelRegionStep(setup::LevelSet::Endless);
         });
 
@@ -247,8 +248,8 @@ private:
 
     // The level set that the match mode plays.
     static setup::LevelSet levelSetOfMode() {
-        if (!Engine::getGameAttribute("Versusmode").isTrue()) return setup::LevelSet::Endless;
-        return Engine::getGameAttribute("1player").isTrue() ? setup::LevelSet::VersusComputer
+        if (!Engine::getGameAttribute(ids::attr::kVersusMode).isTrue()) return setup::LevelSet::Endless;
+        return Engine::getGameAttribute(ids::attr::kOnePlayer).isTrue() ? setup::LevelSet::VersusComputer
                                                             : setup::LevelSet::TwoPlayerVersus;
     }
 
@@ -306,13 +307,13 @@ private:
     // --- the start -------------------------------------------------------------------------
 
     void startMatch() {
-        Engine::setGameAttribute("Lives", _lives + 1);
+        Engine::setGameAttribute(ids::attr::kLives, _lives + 1);
         if (!_nextscene) {
             Log::once("Warning: the selection screen has no level scene to start");
             return;
         }
         switchScene(_nextscene->getID(), createFadeOut(1.5), createFadeIn(0.5));
-        if (Engine::getGameAttribute("Versusmode").isFalse() && Engine::getGameAttribute("1player").isTrue()) {
+        if (Engine::getGameAttribute(ids::attr::kVersusMode).isFalse() && Engine::getGameAttribute(ids::attr::kOnePlayer).isTrue()) {
             _customEvent_p1spawn();
             const setup::Spot portrait = setup::portraitSpot(2);
             createActorInNextScene(getActorType(setup::kSoloPortrait), portrait.x, portrait.y, FRONT);

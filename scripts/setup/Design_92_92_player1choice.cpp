@@ -83,6 +83,10 @@ private:
     void select(int player) {
         if (!actor) return;
         actor->clearFilters();
+        // The tile picks the fighter whose portrait it shows, looked up by the
+        // portrait's type: a player gets the fighter whose face they clicked. This
+        // holds for every tile, Portrait 1 (52) and Portrait 2 (40) included, whose
+        // type numbers run the other way round from the fighters' order.
         int choice = 0;
         for (int n = 1; n <= setup::kFighterCount && !choice; ++n)
             if (actor->getType() == getActorType(setup::kFighterChoices[n - 1].portrait)) choice = n;

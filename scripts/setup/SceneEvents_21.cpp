@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "engine/core/Value.h"
+#include "scripts/registry/GameAttributes.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/setup/SelectionSceneScript.h"
 
@@ -37,9 +38,9 @@ public:
 
     void init() override {
         if (versusComputer()) {
-            Engine::setGameAttribute("player2AI", 2);
+            Engine::setGameAttribute(ids::attr::kPlayer2AI, 2);
         } else {
-            Engine::setGameAttribute("player2AI", 1);
+            Engine::setGameAttribute(ids::attr::kPlayer2AI, 1);
             for (Actor* a : getActorsOfType(getActorType(ids::type::kTemperSelector)))
                 if (!a->dead && !a->recycled) a->setFilter({createTintFilter(0x666666, 0.95)});
         }
@@ -68,10 +69,10 @@ public:
 private:
     static constexpr int kTemperRow = 3;
 
-    static bool versusComputer() { return Engine::getGameAttribute("Versusmode").isTrue(); }
+    static bool versusComputer() { return Engine::getGameAttribute(ids::attr::kVersusMode).isTrue(); }
 
     static bool temperIs(double n) {
-        Value t = Engine::getGameAttribute("player2AI");
+        Value t = Engine::getGameAttribute(ids::attr::kPlayer2AI);
         return t.isNumber() && t.asNumber() == n;
     }
 
@@ -87,7 +88,7 @@ private:
     void stepTemper(bool forward) {
         setClick(true);
         int next = forward ? (temperIs(1) ? 2 : temperIs(2) ? 3 : 1) : (temperIs(1) ? 3 : temperIs(2) ? 1 : 2);
-        Engine::setGameAttribute("player2AI", next);
+        Engine::setGameAttribute(ids::attr::kPlayer2AI, next);
         runLater(500, [this] { setClick(false); });
     }
 

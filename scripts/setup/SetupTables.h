@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "scripts/registry/ArenaPoints.h"
 #include "scripts/registry/GameIds.h"
 
 namespace scripts::setup {
@@ -33,18 +34,17 @@ constexpr FighterChoice kFighterChoices[kFighterCount] = {
 };
 
 // Where the match start queues each player's fighter and portrait for the level
-// scene, on its front layer.
-struct Spot {
-    double x, y;
-};
+// scene, on its front layer. The fighters' spawns are the arena tables'
+// (ArenaPoints.h).
+using Spot = arena::Point;
 struct PlayerSpawn {
     Spot fighter;
     Spot portrait;  // in the HUD band at the top
 };
 // By player 1 and 2.
-constexpr PlayerSpawn kPlayerSpawns[2] = {{{70, 50}, {0, 0}}, {{500, 50}, {788, 0}}};
+constexpr PlayerSpawn kPlayerSpawns[2] = {{arena::kFighterSpawnP1, {0, 0}}, {arena::kFighterSpawnP2, {788, 0}}};
 // Fighter choice 2 starts further right than the others when player 2 plays it.
-constexpr Spot kPlayer2Choice2Spawn{725, 50};
+constexpr Spot kPlayer2Choice2Spawn = arena::kFighterSpawnP2Choice2;
 // When player 1 plays endless alone, this portrait (fighter choice 1's) stands in
 // player 2's portrait place.
 constexpr int kSoloPortrait = ids::type::kPortrait1;

@@ -6,6 +6,9 @@
 #include "Fixture.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 #include "tests/TestNames.h"
 
 namespace tarvex::coretest {
@@ -112,6 +115,38 @@ TEST_F(Pools, RecyclingMarksTheActorAndASecondRecycleDoesNothing) {
     EXPECT_NE(second, a);
     EXPECT_TRUE(first->isAlive());
     EXPECT_TRUE(second->isAlive());
+}
+
+// Nothing is made of a type the game data lacks, and the warning names the type
+// the script asked for; a missing type that was not asked for by number says so.
+TEST_F(Pools, AnUnknownTypeMakesNothingAndTheWarningNamesIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string warning;
+    };
+    const std::vector<Case> cases = {
+        {"recycled actor", [] { Script::createRecycledActor(Script::getActorType(9999), 0, 0, Script::FRONT); },
+         "Warning: createRecycledActor: the game data has no actor type 9999; nothing was made"},
+        {"actor of the next scene", [] { Script::createActorInNextScene(Script::getActorType(4242), 0, 0, Script::FRONT); },
+         "Warning: createActorInNextScene: the game data has no actor type 4242; nothing was made"},
+        {"no type, the last asked for was there",
+         [] {
+             Script::getActorType(9999);
+             Script::getActorType(kBox);
+             Script::createRecycledActor(nullptr, 0, 0, Script::FRONT);
+         },
+         "Warning: createRecycledActor called with no actor type; nothing was made"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logLines.clear();
+        Log::resetOnce();
+        const std::size_t live = engine().actors().size();
+        c.make();
+        EXPECT_EQ(engine().actors().size(), live);
+        EXPECT_EQ(logLines, std::vector<std::string>{c.warning});
+    }
 }
 
 TEST_F(Pools, TweenTooLongForTheStepCounterDoesNotJumpToItsEnd) {

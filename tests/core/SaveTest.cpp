@@ -71,6 +71,8 @@ TEST_F(Saves, NumbersAndBooleansComeBackExactly) {
     Engine::setGameAttribute("volume", 0.1 + 0.2);
     Engine::setGameAttribute("1player", false);
     Engine::setGameAttribute("Player 2 X", -1.5e300);
+    Engine::setGameAttribute("smallest", 4.9406564584124654e-324);
+    Engine::setGameAttribute("largest", 1.7976931348623157e308);
     Engine::setGameAttribute("New % name\t1", 42);
     Engine::setGameAttribute("Name", "a text is not saved");
     ASSERT_TRUE(save());
@@ -82,9 +84,14 @@ TEST_F(Saves, NumbersAndBooleansComeBackExactly) {
     EXPECT_EQ(Engine::getGameAttribute("volume"), Value(0.1 + 0.2));
     EXPECT_TRUE(Engine::getGameAttribute("1player").isFalse());
     EXPECT_EQ(Engine::getGameAttribute("Player 2 X"), Value(-1.5e300));
+    EXPECT_EQ(Engine::getGameAttribute("smallest"), Value(4.9406564584124654e-324));
+    EXPECT_EQ(Engine::getGameAttribute("largest"), Value(1.7976931348623157e308));
     EXPECT_EQ(Engine::getGameAttribute("New % name\t1"), Value(42));
     EXPECT_EQ(Engine::getGameAttribute("Name"), Value("nobody"));
     EXPECT_TRUE(logLines.empty());
+    const std::string text = readText(record());
+    EXPECT_EQ(text.rfind("tarvex-record 2\n", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 5), "\nend\n") << text;
 }
 
 TEST_F(Saves, AMissingRecordLeavesTheDefaultsAndSucceeds) {
@@ -129,20 +136,122 @@ TEST_P(UnreadableRecord, IsReportedKeptAsideAndCountsAsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, UnreadableRecord,
-    ::testing::Values(
-        CorruptCase{"empty file", "", "1: not a saved record"},
-        CorruptCase{"not a record", "garbage\n", "1: not a saved record"},
-        CorruptCase{"cut in an entry", "tarvex-record 1\nn Lives 2\nn Hea", "3: bad entry in \"n Hea\""},
-        CorruptCase{"bad number", "tarvex-record 1\nn Lives 2x\n", "2: bad number in \"n Lives 2x\""},
-        CorruptCase{"bad boolean", "tarvex-record 1\nb 1player yes\n", "2: bad boolean in \"b 1player yes\""},
-        CorruptCase{"a kind we do not take", "tarvex-record 1\nt Name bob\n",
-                    "2: unknown entry kind in \"t Name bob\""},
-        CorruptCase{"not a finite number", "tarvex-record 1\nn Lives nan\n", "2: bad number in \"n Lives nan\""},
-        CorruptCase{"a bad entry after good ones, Windows line ends", "tarvex-record 1\r\nn Lives 2\r\nn volume\r\n",
-                    "3: bad entry in \"n volume\""},
-        CorruptCase{"control characters in a bad entry are escaped", "tarvex-record 1\nn Lives 2\x1b[2J\rx\n",
-                    "2: bad entry in \"n Lives 2\\x1b[2J\\rx\""}),
+    ::testing::Values(CorruptCase{"empty file", "", "1: not a saved record"},
+                      CorruptCase{"not a record", "garbage\n", "1: not a saved record"},
+                      CorruptCase{"a version this build does not know", "tarvex-record 3\nn Lives 2\nend\n",
+                                  "1: not a saved record"},
+                      CorruptCase{"larger than a record holds", "tarvex-record 2\n" + std::string(1 << 20, '\n'),
+                                  " 1048592 bytes, more than a saved record holds (at most 1048576); not read"}),
     testnames::ByName());
+
+// A record with entries that cannot be read: each bad entry is reported and left
+// out, the good ones are read. The record as it was is kept aside, and what was
+// read is written back in its place, so the next start reads it without a word.
+struct PartCase {
+    const char* name;
+    std::string text;
+    std::string message;  // part of the report: where and what
+    double lives;         // read, or 3 (the default) when its entry was left out
+    double volume;        // read, or 7 (the default)
+};
+
+std::ostream& operator<<(std::ostream& os, const PartCase& c) { return os << c.name; }
+
+class RecordReadInPart : public Saves, public ::testing::WithParamInterface<PartCase> {};
+
+TEST_P(RecordReadInPart, ReportsTheBadEntriesAndReadsTheOthers) {
+    const PartCase& c = GetParam();
+    fs::create_directories(folder);
+    writeText(record(), c.text);
+
+    EXPECT_TRUE(load());
+    EXPECT_EQ(Engine::getGameAttribute("Lives"), Value(c.lives));
+    EXPECT_EQ(Engine::getGameAttribute("volume"), Value(c.volume));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_TRUE(logHas("mySave.sol:" + c.message)) << logLines[0];
+    EXPECT_EQ(logLines[0].find_first_of("\r\n\x1b"), std::string::npos) << logLines[0];
+    const fs::path aside = folder / "mySave.sol.unreadable";
+    EXPECT_TRUE(logHas("kept as " + aside.string())) << logLines[0];
+    EXPECT_EQ(readText(aside), c.text);
+
+    freshEngine();
+    logLines.clear();
+    EXPECT_TRUE(load());
+    EXPECT_EQ(Engine::getGameAttribute("Lives"), Value(c.lives));
+    EXPECT_EQ(Engine::getGameAttribute("volume"), Value(c.volume));
+    EXPECT_TRUE(logLines.empty()) << logLines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordReadInPart,
+    ::testing::Values(
+        PartCase{"not a finite number", "tarvex-record 1\nn Lives nan\nn volume 4\n",
+                 "2: bad number in \"n Lives nan\"", 3, 4},
+        PartCase{"infinity", "tarvex-record 2\nn volume 4\nn Lives -inf\nend\n", "3: bad number in \"n Lives -inf\"",
+                 3, 4},
+        PartCase{"beyond a double", "tarvex-record 2\nn volume 4\nn Lives 1e400\nend\n",
+                 "3: bad number in \"n Lives 1e400\"", 3, 4},
+        PartCase{"hexadecimal", "tarvex-record 1\nn volume 0x8\nn Lives 2\n", "2: bad number in \"n volume 0x8\"", 2,
+                 7},
+        PartCase{"hexadecimal with an exponent", "tarvex-record 2\nn volume 0x1p3\nn Lives 2\nend\n",
+                 "2: bad number in \"n volume 0x1p3\"", 2, 7},
+        PartCase{"a number and more", "tarvex-record 1\nn Lives 2x\nn volume 4\n", "2: bad number in \"n Lives 2x\"", 3,
+                 4},
+        PartCase{"bad boolean", "tarvex-record 1\nb 1player yes\nn Lives 2\nn volume 4\n",
+                 "2: bad boolean in \"b 1player yes\"", 2, 4},
+        PartCase{"a kind we do not take", "tarvex-record 1\nn Lives 2\nt Name bob\nn volume 4\n",
+                 "3: unknown entry kind in \"t Name bob\"", 2, 4},
+        PartCase{"bad name", "tarvex-record 1\nn Lives%G 2\nn volume 4\n", "2: bad name in \"n Lives%G 2\"", 3, 4},
+        PartCase{"too many fields", "tarvex-record 1\nn Lives 2 3\nn volume 4\n", "2: bad entry in \"n Lives 2 3\"", 3,
+                 4},
+        PartCase{"cut in an entry, version 1", "tarvex-record 1\nn Lives 2\nn Hea", "3: bad entry in \"n Hea\"", 2, 7},
+        PartCase{"a bad entry after good ones, Windows line ends",
+                 "tarvex-record 1\r\nn Lives 2\r\nn volume\r\nb 1player false\r\n", "3: bad entry in \"n volume\"", 2,
+                 7},
+        PartCase{"control characters in a bad entry are escaped",
+                 "tarvex-record 1\nn volume 4\nn Lives 2\x1b[2J\rx\n", "3: bad entry in \"n Lives 2\\x1b[2J\\rx\"", 3, 4},
+        // Version 2 ends with its end line: without it, the record was cut short.
+        PartCase{"cut in its last entry", "tarvex-record 2\nn Lives 2\nn volume 1",
+                 "3: cut short: no end line, and this last entry is cut off; left out in \"n volume 1\"", 2, 7},
+        PartCase{"cut after a line", "tarvex-record 2\nn Lives 2\nn volume 10\n",
+                 "3: cut short: no end line after the last entry", 2, 10},
+        PartCase{"cut after its first line", "tarvex-record 2\n", "1: cut short: no end line after the last entry", 3,
+                 7},
+        PartCase{"cut in its first line's line end", "tarvex-record 2\r", "1: cut short: no end line after the last entry",
+                 3, 7},
+        PartCase{"the first five faults named, the others counted",
+                 "tarvex-record 1\nn Lives 2\n" + [] {
+                     std::string bad;
+                     for (int i = 0; i < 8; ++i) bad += "n x" + std::to_string(i) + " nan\n";
+                     return bad;
+                 }() + "n volume 4\n",
+                 "7: bad number in \"n x4 nan\"; and 3 more", 2, 4},
+        PartCase{"text after the end line", "tarvex-record 2\nn Lives 2\nend\n\nn volume 1\n",
+                 "5: text after the end line; left out in \"n volume 1\"", 2, 7}),
+    testnames::ByName());
+
+// The end line may lack its line end, as a text editor may leave it.
+TEST_F(Saves, AnEndLineWithoutItsLineEndReadsTheSame) {
+    fs::create_directories(folder);
+    writeText(record(), "tarvex-record 2\r\nn Lives 2\r\nn volume 4.5e0\r\nend");
+    EXPECT_TRUE(load());
+    EXPECT_EQ(Engine::getGameAttribute("Lives"), Value(2));
+    EXPECT_EQ(Engine::getGameAttribute("volume"), Value(4.5));
+    EXPECT_TRUE(logLines.empty()) << logLines[0];
+    EXPECT_TRUE(fs::exists(record())) << "kept in place";
+}
+
+// A record of the largest size read is read; one byte more is refused unread.
+TEST_F(Saves, ARecordAtTheSizeLimitIsRead) {
+    fs::create_directories(folder);
+    std::string text = "tarvex-record 2\nn Lives 2\nend\n";
+    text.insert(text.size() - 4, std::string((1 << 20) - text.size(), '\n'));
+    ASSERT_EQ(text.size(), 1u << 20);
+    writeText(record(), text);
+    EXPECT_TRUE(load());
+    EXPECT_EQ(Engine::getGameAttribute("Lives"), Value(2));
+    EXPECT_TRUE(logLines.empty()) << logLines[0];
+}
 
 // Every unreadable record is kept, each under a name of its own: a later one
 // never replaces the copy of an earlier one.

@@ -267,7 +267,7 @@ TEST(XmlGameData, LoadsASceneWithTilesActorsRegionsBehavioursAndPoints) {
     EXPECT_EQ(scene->id, 0);
     EXPECT_EQ(scene->name, "Arena");
     EXPECT_EQ(scene->width, 960);
-    EXPECT_EQ(scene->height, 576);
+    EXPECT_EQ(scene->height, 120);
     EXPECT_EQ(scene->gravityX, 0);   // from game.xml
     EXPECT_EQ(scene->gravityY, 30);  // the scene's own
     EXPECT_EQ(scene->color, 0x1a2b3cu);
@@ -359,13 +359,13 @@ TEST(XmlGameData, GridLayouts) {
         {"blank row at the top kept", "\n#", {"", "#"}},
         {"trailing tabs and spaces", "#\t \n%  ", {"#", "%"}},
         {"UTF-8 byte order mark", "\xEF\xBB\xBF#%", {"#%"}},
-        {"only comments", "; nothing\n;\n", {}},
-        {"empty file", "", {}},
     };
     const auto tileOf = [](char c) { return c == '#' ? 0 : c == '%' ? 1 : c == '=' ? 3 : -1; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DataCopy copy;
+        // One row of 24-pixel tiles: any grid of a row or more covers the scene.
+        ASSERT_TRUE(copy.edit("scene-0.xml", R"(height="120")", R"(height="24")"));
         copy.write("scene-0.scn", c.scn);
         XmlGameData data(copy.path());
         const auto scene = data.loadScene(0);
@@ -544,6 +544,20 @@ TEST(XmlGameData, MissingAndEmptyFiles) {
          "scene-0.scn: file not found (the scene has <tiles> at {dir}/scene-0.xml:9)"},
         {"a grid for a scene without tiles", [](const DataCopy& d) { d.write("scene-1.scn", "; menu\n\n..#\n"); },
          "scene-1.scn:3: a tile grid, but {dir}/scene-1.xml has no <tiles>"},
+        // The scene is 120 pixels tall, five rows of its tileset's 24-pixel tiles.
+        {"an empty grid for a scene with tiles", [](const DataCopy& d) { d.write("scene-0.scn", ""); },
+         "scene-0.scn:1: no tile grid, but the scene has <tiles> at {dir}/scene-0.xml:9 (a scene without tiles has "
+         "no <tiles>)"},
+        {"only comments and blank lines", [](const DataCopy& d) { d.write("scene-0.scn", "; Arena\n\n; none yet\n"); },
+         "scene-0.scn:3: no tile grid, but the scene has <tiles> at {dir}/scene-0.xml:9 (a scene without tiles has "
+         "no <tiles>)"},
+        {"a grid cut after three rows",
+         [](const DataCopy& d) { d.write("scene-0.scn", "; Arena\n..##..\n%%%%%%%%\n=\n"); },
+         "scene-0.scn:4: the tile grid ends after 3 rows, but the scene is 5 rows of tiles tall (120 pixels, tiles 24 "
+         "high; write an empty row as '.')"},
+        {"empty rows at the bottom left out", [](const DataCopy& d) { d.write("scene-0.scn", "#\n#\n#\n#\n\n\n"); },
+         "scene-0.scn:6: the tile grid ends after 4 rows, but the scene is 5 rows of tiles tall (120 pixels, tiles 24 "
+         "high; write an empty row as '.')"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -33,6 +34,10 @@
 #include "engine/data/XmlGameData.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "launch/Game.h"
+#include "scripts/levels/EndlessLevelScript.h"
+#include "scripts/levels/LevelTemplateScript.h"
+#include "scripts/levels/MonsterSpawnerScript.h"
+#include "scripts/registry/ArenaPoints.h"
 #include "scripts/registry/GameIds.h"
 #include "scripts/registry/MyAssets.h"
 #include "scripts/setup/SetupTables.h"
@@ -44,6 +49,8 @@ namespace {
 
 namespace ids = ::scripts::ids;
 namespace setup = scripts::setup;
+namespace arena = scripts::arena;
+namespace levels = scripts::levels;
 
 // Script classes that the data names but that are not written yet. The engine
 // logs "Warning: no script class <name>" once per scene for each; those lines,
@@ -67,53 +74,48 @@ enum class Kind {
     Spawner,    // monster spawners no scene switch leads to
 };
 
-struct Range {
-    int from, to;
-};
-
 struct SceneCase {
     int id;
     const char* name;
     Kind kind;
     int level;  // 1-5 for the arenas of the five levels, else 0
-    std::vector<Range> drops;  // x ranges where monsters drop in at y -100
 };
 
 const SceneCase kScenes[] = {
-    {ids::scene::kLevel1Single, "Level1single", Kind::Computer, 1, {}},
-    {ids::scene::kStart, "Start", Kind::Screen, 0, {}},
-    {ids::scene::kLevel2Single, "Level2single", Kind::Computer, 2, {}},
-    {ids::scene::kTwoPlayerSelection, "SelectionScreen", Kind::Selection, 0, {}},
-    {ids::scene::kLevel3Single, "Level3single", Kind::Computer, 3, {}},
-    {ids::scene::kLevel4Single, "Level4single", Kind::Computer, 4, {}},
-    {ids::scene::kLevel5Single, "Level5single", Kind::Computer, 5, {}},
-    {ids::scene::kLevel6, "Level6", Kind::Spare, 0, {}},
-    {ids::scene::kMenu, "Menu", Kind::Screen, 0, {}},
-    {ids::scene::kTutorialSingle, "Tutorial Single", Kind::Screen, 0, {}},
-    {ids::scene::kTutorialMulti, "Tutorial Multi", Kind::Screen, 0, {}},
-    {ids::scene::kOptions, "OptionsMenu", Kind::Screen, 0, {}},
-    {ids::scene::kControls, "ControlsMenu", Kind::Screen, 0, {}},
-    {ids::scene::kCredits, "CreditsMenu", Kind::Screen, 0, {}},
-    {ids::scene::kLevel7, "Level7", Kind::Spare, 0, {}},
-    {ids::scene::kSplash, "Splash", Kind::Screen, 0, {}},
-    {ids::scene::kSingle1, "single1", Kind::Spawner, 0, {{324, 460}}},
-    {ids::scene::kSingle2, "single2", Kind::Spawner, 0, {}},
-    {ids::scene::kSingle3, "single3", Kind::Spawner, 0, {}},
-    {ids::scene::kSingle4, "single4", Kind::Spawner, 0, {{450, 550}}},
-    {ids::scene::kSingle5, "single5", Kind::Spawner, 0, {{30, 80}, {715, 775}}},
-    {ids::scene::kOnePlayerSelection, "SelectionSingle", Kind::Selection, 0, {}},
-    {ids::scene::kVersus5, "Versus5", Kind::Spawner, 0, {{30, 80}, {715, 775}}},
-    {ids::scene::kLevel1Endless, "Level1endless", Kind::Endless, 1, {{324, 460}}},
-    {ids::scene::kLevel1Multiplayer, "Level1multiplayer", Kind::Versus, 1, {}},
-    {ids::scene::kLevel2Endless, "Level2endless", Kind::Endless, 2, {{190, 310}, {510, 630}}},
-    {ids::scene::kLevel3Endless, "Level3endless", Kind::Endless, 3, {{25, 160}, {440, 600}}},
-    {ids::scene::kLevel4Multiplayer, "Level4multiplayer", Kind::Versus, 4, {}},
-    {ids::scene::kLevel5Endless, "Level5endless", Kind::Endless, 5, {{15, 115}, {720, 820}}},
-    {ids::scene::kLevel2Multiplayer, "Level2multiplayer", Kind::Versus, 2, {}},
-    {ids::scene::kLevel3Multiplayer, "Level3multiplayer", Kind::Versus, 3, {}},
-    {ids::scene::kLevel4Endless, "Level4endless", Kind::Endless, 4, {{370, 470}}},
-    {ids::scene::kLevel5Multiplayer, "Level5multiplayer", Kind::Versus, 5, {}},
-    {ids::scene::kScores, "ScoresbyProfiles", Kind::Screen, 0, {}},
+    {ids::scene::kLevel1Single, "Level1single", Kind::Computer, 1},
+    {ids::scene::kStart, "Start", Kind::Screen, 0},
+    {ids::scene::kLevel2Single, "Level2single", Kind::Computer, 2},
+    {ids::scene::kTwoPlayerSelection, "SelectionScreen", Kind::Selection, 0},
+    {ids::scene::kLevel3Single, "Level3single", Kind::Computer, 3},
+    {ids::scene::kLevel4Single, "Level4single", Kind::Computer, 4},
+    {ids::scene::kLevel5Single, "Level5single", Kind::Computer, 5},
+    {ids::scene::kLevel6, "Level6", Kind::Spare, 0},
+    {ids::scene::kMenu, "Menu", Kind::Screen, 0},
+    {ids::scene::kTutorialSingle, "Tutorial Single", Kind::Screen, 0},
+    {ids::scene::kTutorialMulti, "Tutorial Multi", Kind::Screen, 0},
+    {ids::scene::kOptions, "OptionsMenu", Kind::Screen, 0},
+    {ids::scene::kControls, "ControlsMenu", Kind::Screen, 0},
+    {ids::scene::kCredits, "CreditsMenu", Kind::Screen, 0},
+    {ids::scene::kLevel7, "Level7", Kind::Spare, 0},
+    {ids::scene::kSplash, "Splash", Kind::Screen, 0},
+    {ids::scene::kSingle1, "single1", Kind::Spawner, 0},
+    {ids::scene::kSingle2, "single2", Kind::Spawner, 0},
+    {ids::scene::kSingle3, "single3", Kind::Spawner, 0},
+    {ids::scene::kSingle4, "single4", Kind::Spawner, 0},
+    {ids::scene::kSingle5, "single5", Kind::Spawner, 0},
+    {ids::scene::kOnePlayerSelection, "SelectionSingle", Kind::Selection, 0},
+    {ids::scene::kVersus5, "Versus5", Kind::Spawner, 0},
+    {ids::scene::kLevel1Endless, "Level1endless", Kind::Endless, 1},
+    {ids::scene::kLevel1Multiplayer, "Level1multiplayer", Kind::Versus, 1},
+    {ids::scene::kLevel2Endless, "Level2endless", Kind::Endless, 2},
+    {ids::scene::kLevel3Endless, "Level3endless", Kind::Endless, 3},
+    {ids::scene::kLevel4Multiplayer, "Level4multiplayer", Kind::Versus, 4},
+    {ids::scene::kLevel5Endless, "Level5endless", Kind::Endless, 5},
+    {ids::scene::kLevel2Multiplayer, "Level2multiplayer", Kind::Versus, 2},
+    {ids::scene::kLevel3Multiplayer, "Level3multiplayer", Kind::Versus, 3},
+    {ids::scene::kLevel4Endless, "Level4endless", Kind::Endless, 4},
+    {ids::scene::kLevel5Multiplayer, "Level5multiplayer", Kind::Versus, 5},
+    {ids::scene::kScores, "ScoresbyProfiles", Kind::Screen, 0},
 };
 
 bool isArena(const SceneCase& c) {
@@ -427,37 +429,76 @@ struct Spot {
     bool operator<(const Spot& o) const { return std::tie(kind, x, y) < std::tie(o.kind, o.x, o.y); }
 };
 
+// The points the game's scripts use in the scene, from their own constants: the
+// layouts the level scene scripts are built with and the arena tables the others
+// read (scripts/registry/ArenaPoints.h).
+const scripts::LevelLayout& levelLayout(const SceneCase& c) {
+    static const scripts::LevelLayout* const kByLevel[] = {&levels::kBonusArena, &levels::kWaterfall, &levels::kTomb,
+                                                           &levels::kFuture,     &levels::kPyramid,   &levels::kCastle};
+    return *kByLevel[c.level];
+}
+
 std::set<Spot> requiredSpots(const SceneCase& c) {
     std::set<Spot> out;
     if (!isArena(c)) return out;
+    auto add = [&out](const char* kind, const arena::Point& at) {
+        out.insert({kind, static_cast<int>(at.x), static_cast<int>(at.y)});
+    };
     // Where the match start puts the fighters.
     for (const auto& at : {setup::fighterSpawn(1, 1), setup::fighterSpawn(2, 1), setup::fighterSpawn(2, 2)})
-        out.insert({"fighter", static_cast<int>(at.x), static_cast<int>(at.y)});
-    for (auto [x, y] : {std::pair{160, 330}, {320, 75}, {400, 75}, {750, 75}, {630, 330}})
-        out.insert({"fighter", x, y});  // respawn spots, the same on every level
-    for (int x : {210, 350, 465, 605}) out.insert({"health box", x, 50});
-    static const std::map<int, std::vector<std::pair<int, int>>> kCrates{
-        {0, {{58, 180}, {322, 180}, {220, 180}, {440, 180}}}, {1, {{100, 50}, {365, 50}, {640, 50}}},
-        {2, {{100, 50}, {365, 50}, {640, 50}}}, {3, {{100, 50}, {365, 50}, {640, 50}}},
-        {4, {{220, 50}, {365, 50}, {525, 50}}}, {5, {{60, 50}, {365, 50}, {675, 50}}}};
-    for (auto [x, y] : kCrates.at(c.level)) out.insert({"crate", x, y});
-    if (c.kind != Kind::Endless) out.insert({"monster", 0, 0});  // where replacement monsters are born
-    static const std::map<int, std::vector<std::pair<int, int>>> kMonsterSpawns{
-        {1, {{0, 200}, {800, 200}, {0, 390}, {800, 390}}}, {2, {{800, 360}, {0, 360}, {680, 166}, {110, 166}}},
-        {3, {{0, 166}, {800, 166}, {0, 360}, {800, 360}}}, {4, {{276, 265}, {524, 265}, {0, 460}, {800, 460}}},
-        {5, {{0, 168}, {800, 168}, {0, 330}, {800, 330}}}};
+        add("fighter", at);
+    for (const auto& at : arena::kRespawnSpots) add("fighter", at);  // the same on every level
+    for (const auto& at : arena::kHealthBoxDrops) add("health box", at);
+    for (const auto& at : levelLayout(c).cratePoints) add("crate", at);
+    if (c.kind != Kind::Endless) add("monster", arena::kMonsterBirth);  // where replacement monsters are born
     if (c.kind == Kind::Computer || c.kind == Kind::Versus)
-        for (auto [x, y] : kMonsterSpawns.at(c.level)) out.insert({"monster", x, y});
+        for (const auto& at : arena::kLevels[static_cast<size_t>(c.level - 1)].monsterSpawns) add("monster", at);
     return out;
 }
 
-// Every named point of the scene (spawns, respawns, drops, returns, monster spawn
-// points) is free of solid tiles and has a floor below; the points the scripts use
-// are all there, and the monster drop ranges are the scripts' and land everywhere.
+// The x ranges where the scene's script drops monsters in, in the script's order.
+std::vector<std::pair<int, int>> dropRanges(const SceneCase& c) {
+    std::span<const arena::DropRange> drops;
+    if (c.kind == Kind::Endless) {
+        static const scripts::EndlessLayout* const kByLevel[] = {&levels::kWaterfallEndless, &levels::kTombEndless,
+                                                                 &levels::kFutureEndless, &levels::kPyramidEndless,
+                                                                 &levels::kCastleEndless};
+        drops = kByLevel[c.level - 1]->drops;
+    } else if (c.kind == Kind::Spawner) {
+        static const std::map<int, const scripts::SpawnerLayout*> kByScene{
+            {ids::scene::kSingle1, &levels::kSingle1}, {ids::scene::kSingle2, &levels::kSingle2},
+            {ids::scene::kSingle3, &levels::kSingle3}, {ids::scene::kSingle4, &levels::kSingle4},
+            {ids::scene::kSingle5, &levels::kSingle5}, {ids::scene::kVersus5, &levels::kVersus5}};
+        const scripts::SpawnerLayout& layout = *kByScene.at(c.id);
+        if (layout.drop == scripts::SpawnerLayout::Drop::InRange || layout.drop == scripts::SpawnerLayout::Drop::TwoSided)
+            drops = layout.drops;
+    }
+    std::vector<std::pair<int, int>> out;
+    for (const auto& r : drops) out.emplace_back(r.from, r.to);
+    return out;
+}
+
+// Every point where the scene's scripts put fighters, crates, health boxes and
+// monsters (spawns, respawns, drops, returns, monster spawn points), as the
+// scripts' constants give it, is free of solid tiles and has a floor below on
+// the tile map as the game loads it, and every x of the scripts' monster drop
+// ranges lands. The scene's own <points>, a generated copy of the same tables,
+// are exactly those points, so that what a reader of the scene file sees is what
+// the game does.
 TEST_P(EveryScene, PointsAreFreeWithAFloorBelow) {
     const SceneCase& c = GetParam();
     std::shared_ptr<const SceneDef> scene = gameData().loadScene(c.id);
     SolidMap solids(gameData().game(), *scene);
+    const std::set<Spot> required = requiredSpots(c);
+    for (const auto& s : required) {
+        const Footprint* f = footprintOf(s.kind);
+        ASSERT_NE(f, nullptr) << s.kind;
+        EXPECT_FALSE(solids.overlaps(s.x, s.y, f->width, f->height))
+            << "scene " << c.id << ": the " << s.kind << " point (" << s.x << ", " << s.y << ") is in a solid tile";
+        EXPECT_TRUE(solids.floorBelow(s.x, s.y, f->width, f->height))
+            << "scene " << c.id << ": the " << s.kind << " point (" << s.x << ", " << s.y << ") has no floor below";
+    }
+
     std::set<Spot> have;
     std::map<int, std::map<std::string, int>> drops;  // drop number -> "from"/"to" -> x
     for (const auto& p : scene->points) {
@@ -473,16 +514,15 @@ TEST_P(EveryScene, PointsAreFreeWithAFloorBelow) {
             continue;
         }
         have.insert({f->prefix, static_cast<int>(p.x), static_cast<int>(p.y)});
-        EXPECT_FALSE(solids.overlaps(p.x, p.y, f->width, f->height))
-            << "scene " << c.id << ": " << p.name << " (" << p.x << ", " << p.y << ") is in a solid tile";
-        EXPECT_TRUE(solids.floorBelow(p.x, p.y, f->width, f->height))
-            << "scene " << c.id << ": " << p.name << " (" << p.x << ", " << p.y << ") has no floor below";
     }
-    for (const auto& s : requiredSpots(c))
-        EXPECT_TRUE(have.count(s)) << "scene " << c.id << ": no " << s.kind << " point at (" << s.x << ", " << s.y
-                                   << ")";
+    for (const auto& s : required)
+        EXPECT_TRUE(have.count(s)) << "scene " << c.id << ": the scene file has no " << s.kind << " point at ("
+                                   << s.x << ", " << s.y << ")";
+    for (const auto& s : have)
+        EXPECT_TRUE(required.count(s)) << "scene " << c.id << ": the scene file's " << s.kind << " point at (" << s.x
+                                       << ", " << s.y << ") is none the scripts use";
 
-    std::vector<std::pair<int, int>> ranges, wanted;
+    std::vector<std::pair<int, int>> ranges;
     for (const auto& [n, ends] : drops) {
         if (!ends.count("from") || !ends.count("to")) {
             ADD_FAILURE() << "scene " << c.id << ": monster drop " << n << " lacks an end";
@@ -490,16 +530,15 @@ TEST_P(EveryScene, PointsAreFreeWithAFloorBelow) {
         }
         ranges.emplace_back(ends.at("from"), ends.at("to"));
     }
-    for (const auto& r : c.drops) wanted.emplace_back(r.from, r.to);
-    std::sort(ranges.begin(), ranges.end());
-    std::sort(wanted.begin(), wanted.end());
-    EXPECT_EQ(ranges, wanted) << "scene " << c.id << ": monster drop ranges";
-    for (const auto& [from, to] : ranges) {
+    const std::vector<std::pair<int, int>> wanted = dropRanges(c);
+    EXPECT_EQ(ranges, wanted) << "scene " << c.id << ": the scene file's monster drop ranges are not the script's";
+    for (const auto& [from, to] : wanted) {
+        EXPECT_LE(from, to) << "scene " << c.id;
         for (int x = from; x <= to; ++x) {
             // Past x 816 the screen wrap moves a monster to the left edge at once.
             double at = x > 816 ? x - 832 : x;
-            EXPECT_FALSE(solids.overlaps(at, -100, 32, 32)) << "scene " << c.id << ": drop at x " << x;
-            if (!solids.floorBelow(at, -100, 32, 32)) {
+            EXPECT_FALSE(solids.overlaps(at, arena::kDropY, 32, 32)) << "scene " << c.id << ": drop at x " << x;
+            if (!solids.floorBelow(at, arena::kDropY, 32, 32)) {
                 ADD_FAILURE() << "scene " << c.id << ": a monster dropped at x " << x << " falls through";
                 break;
             }

@@ -523,7 +523,7 @@ void PrintTo(const Arena& a, std::ostream* os) { *os << a.name; }
 
 const Arena kArenas[] = {
     {"Level1single", scene::kLevel1Single, 408, 250, 600, 100, 620, 120, 112, 432, 140, 400, 200},
-    {"Level4single", scene::kLevel4Single, 472, 400, 700, 20, 380, 184, 144, 496, 100, 700, 790},
+    {"Level4single", scene::kLevel4Single, 472, 400, 700, 20, 440, 184, 144, 496, 100, 700, 790},
 };
 
 class RealPlay : public ::testing::TestWithParam<Arena> {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "tests/support/ProbedData.h"
 
 namespace tarvex::test {
 
@@ -32,6 +33,14 @@ const bool kProbeRegistered = [] {
     return true;
 }();
 
+// The game data with the probe first on every fighter of both players, made once
+// for the program as the data it wraps is read once.
+testsupport::ProbedData& probedGameData() {
+    static testsupport::ProbedData data(launch::gameDataIn(TARVEX_GAME_DATA_DIR), kProbeClass,
+                                        {group::kP1Fighters, group::kP2Fighters});
+    return data;
+}
+
 }  // namespace
 
 GameHarness::GameHarness(std::uint32_t seed) : GameHarness(Setup{seed}) {}
@@ -47,8 +56,7 @@ GameHarness::GameHarness(const Setup& setup) {
     options.physics = setup.physics;
     options.saves = store_.get();
     options.seed = setup.seed;
-    options.fighterProbe = kProbeClass;
-    game_ = std::make_unique<launch::Game>(launch::gameDataIn(TARVEX_GAME_DATA_DIR), platform_, std::move(options));
+    game_ = std::make_unique<launch::Game>(probedGameData(), platform_, std::move(options));
     engine_ = &game_->engine();
 }
 

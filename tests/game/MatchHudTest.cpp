@@ -108,6 +108,14 @@ TEST_F(Hud, AKilledMonsterIsReplacedThreeToSevenSecondsLater) {
     EXPECT_EQ(monsters(since), 0u);
     game.step(401);
     EXPECT_EQ(monsters(since), 3u) << "one monster for every message";
+    // Each is born at the top left corner on the middle layer (seen after one step of its
+    // walk), before it moves to a spawn point.
+    for (int kind : {type::kSlowMonster, type::kFastMonster})
+        for (const Created& c : game.created(kind, since)) {
+            EXPECT_NEAR(c.x, 0, 2);
+            EXPECT_NEAR(c.y, 0, 2);
+            EXPECT_EQ(c.layer, 1);
+        }
 }
 
 TEST(HudEndless, BringsNoMonstersBack) {

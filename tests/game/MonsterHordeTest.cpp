@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <string>
@@ -551,6 +552,28 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"Level5multiplayer", scene::kLevel5Multiplayer, kLevel5, 100},
                       LevelCase{"Level5single", scene::kLevel5Single, kLevel5, 100}),
     testnames::ByName());
+
+// A spawn point that is not a whole number from 1 to 4, however far out of range
+// (beyond an int too), sends the monster nowhere.
+TEST(MoveOnLevel1, APointOutsideOneToFourSendsNowhere) {
+    GameHarness game;
+    GameHarness::setAttr("1player", false);
+    GameHarness::setAttr("Versusmode", true);
+    game.startMatch(scene::kLevel1Multiplayer, 0, 0);
+    Actor* m = makeMonster(type::kSlowMonster, 300, 100);
+    holdStill(m);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double point : {0.0, 5.0, -1.0, 2.5, 3e9, -3e9, 1e300, inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(point);
+        const std::size_t timers = game.engine().pendingTimers();
+        setController(m, "_random", point);
+        m->shout("_customEvent_level1");
+        EXPECT_EQ(game.engine().pendingTimers(), timers) << "no jump";
+        game.step(60);
+        EXPECT_DOUBLE_EQ(m->getScaleX(), 1) << "no shrink";
+        EXPECT_DOUBLE_EQ(m->getX(), 300);
+    }
+}
 
 TEST(MoveElsewhere, OnAnEndlessLevelOnlyDrawsAPoint) {
     GameHarness game;

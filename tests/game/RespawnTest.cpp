@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <string>
@@ -102,6 +104,26 @@ TEST_F(VersusMatch, TwoMessagesBeforeTheStepMoveOnceToTheLaterSpot) {
     ASSERT_TRUE(later == 4 || later == 5) << later;
     game.step();
     EXPECT_EQ(spotOf(f), later);
+}
+
+// A spot that is not a whole number from 1 to 5, however far out of range (beyond
+// an int too), moves nobody and stays as it was.
+TEST_F(VersusMatch, ASpotOutsideOneToFiveDoesNothing) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double spot : {0.0, 6.0, -1.0, 2.5, 3e9, -3e9, 1e300, -1e300, inf, -inf,
+                        std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(spot);
+        Actor* f = p2();
+        f->setXY(600, 100);
+        f->setXVelocity(0);
+        f->setYVelocity(0);
+        GameHarness::setValue(f, "respawn", "_randomlocation", spot);
+        game.step();
+        EXPECT_EQ(spotOf(f), 0);
+        EXPECT_NEAR(f->getXExact(), 600, 1) << "it stays where it was";
+        const Value left = respawn(f, "_randomlocation");
+        EXPECT_TRUE(left == Value(spot) || (std::isnan(spot) && std::isnan(left.asNumber()))) << left.toString();
+    }
 }
 
 // A real death, through real steps: the fighter is at its spot at the end of the

@@ -129,6 +129,34 @@ TEST_P(WalkOff, ComesBackInAtTheOtherSideAndWalksOn) {
     EXPECT_LT(f->getXExact(), 800);
 }
 
+// The gun goes across with its fighter. The position publisher runs after the
+// wrap, so the position it publishes in the step of the wrap is already the new
+// one; the gun holders run before the fighters' behaviours in a step (the guns
+// are scene actors, made before the fighters), so they place the gun by it in
+// the next step: one step behind, never two.
+TEST_P(WalkOff, TheGunCrossesOneStepAfterItsFighter) {
+    const WalkOffCase& c = GetParam();
+    Actor* f = game.fighter(c.player);
+    game.placeFighter(c.player, c.x, kOnFloorY, 30);
+    game.press(c.control);
+    int wraps = 0;
+    double last = f->getXExact();
+    for (int i = 0; i < 300 && wraps == 0; ++i) {
+        game.step();
+        const double x = f->getXExact();
+        if (std::abs(x - last) > 400) ++wraps;
+        last = x;
+    }
+    ASSERT_EQ(wraps, 1);
+    EXPECT_DOUBLE_EQ(GameHarness::attr(c.player == 1 ? "Player X" : "Player 2 X").asNumber(), f->getX())
+        << "the published position is the wrapped one";
+    game.step();
+    Actor* gun = game.gun(c.player);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_LT(std::abs(gun->getXExact() - f->getXExact()), 64)
+        << "gun at " << gun->getXExact() << ", fighter at " << f->getXExact();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEdges, WalkOff,
                          ::testing::Values(WalkOffCase{"P1_off_the_left", 1, 100, "left", -30},
                                            WalkOffCase{"P2_off_the_right", 2, 700, "D", 30}),

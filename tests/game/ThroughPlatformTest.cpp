@@ -178,7 +178,7 @@ TEST(PlanksWithoutAFighter, InSoloEndlessPlayer2sPlanksStayAsTheyAre) {
     game.startMatch(scene::kLevel1Endless, 1, 0);
     ASSERT_EQ(game.fighter(2), nullptr);
     const auto before = animations(game, {type::kDropPlatformP2A, type::kDropPlatformP2B});
-    ASSERT_EQ(before.size(), 3u);
+    ASSERT_EQ(before.size(), 4u);  // the first level's four planks
     game.press("up");
     game.run(10000);
     EXPECT_EQ(animations(game, {type::kDropPlatformP2A, type::kDropPlatformP2B}), before);

@@ -255,8 +255,14 @@ TEST(StartSequence, HeadlessFromAnotherFolderUpToTheSplashScene) {
     Universal::configure(std::move(setup));
     WatchedRun platform(5);
     Lib::usePlatform(platform);
+    // Whatever they were, the drawing switches take the registry's values: all off.
+    Engine::SMOOTHING = Engine::PIXEL_SNAP = Engine::SHOW_STATS = true;
     ApplicationMain::main();
     Data::observeProgress(old);
+    EXPECT_FALSE(Engine::SMOOTHING);
+    EXPECT_FALSE(Engine::PIXEL_SNAP);
+    EXPECT_FALSE(Engine::SHOW_STATS);
+    EXPECT_FALSE(Engine::DEBUG_DRAW);
 
     // The window: asked for once, with the launch values.
     EXPECT_EQ(platform.windows, 1);

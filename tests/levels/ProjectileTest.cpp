@@ -79,14 +79,14 @@ TEST_P(BulletOnTile, BurstsIntoASparkAndIsGoneInTheSameStep) {
     EXPECT_TRUE(spark->recycled);
 }
 
-// Player 1's bullets fly left into the ledge at the left (x 0-160, y 256-288),
+// Player 1's bullets fly right into the ledge at the right (x 672-832, y 256-288),
 // player 2's fall onto the floor (y 448).
 INSTANTIATE_TEST_SUITE_P(
     AllBulletTypes, BulletOnTile,
-    ::testing::Values(BulletCase{"pistol_P1", type::kPistolBulletP1, 250, 265, -40, 0},
-                      BulletCase{"pellet_P1", type::kShotgunPelletP1, 250, 265, -40, 0},
-                      BulletCase{"rifle_P1", type::kRifleBulletP1, 250, 265, -40, 0},
-                      BulletCase{"machine_gun_P1", type::kMachineGunBulletP1, 250, 265, -40, 0},
+    ::testing::Values(BulletCase{"pistol_P1", type::kPistolBulletP1, 580, 265, 40, 0},
+                      BulletCase{"pellet_P1", type::kShotgunPelletP1, 580, 265, 40, 0},
+                      BulletCase{"rifle_P1", type::kRifleBulletP1, 580, 265, 40, 0},
+                      BulletCase{"machine_gun_P1", type::kMachineGunBulletP1, 580, 265, 40, 0},
                       BulletCase{"pistol_P2", type::kPistolBulletP2, 300, 420, 0, 20},
                       BulletCase{"pellet_P2", type::kShotgunPelletP2, 300, 420, 0, 20},
                       BulletCase{"rifle_P2", type::kRifleBulletP2, 300, 420, 0, 20},

@@ -256,5 +256,34 @@ TEST(SoundTest, ChannelsPlayReplaceLoopAndReportTheirEnd) {
     EXPECT_EQ(log.lines()[0], "Missing asset: assets/sfx/sound-3.ogg");
 }
 
+// A device that does not open (the disk driver writing into a folder that is not
+// there) leaves the game silent with one message; SDL's audio is left up, since
+// shutting it down costs a long wait with some of SDL's back ends.
+TEST(SoundTest, ADeviceThatDoesNotOpenLeavesTheGameSilentAndSdlAudioUp) {
+    ASSERT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+    const char* was = std::getenv("SDL_AUDIODRIVER");
+    const std::string driver = was ? was : "";
+    setenv("SDL_DISKAUDIOFILE", "/no-such-folder/sound.raw", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    LogCapture log;
+    {
+        SdlAudio audio;
+        EXPECT_FALSE(audio.open());
+        EXPECT_FALSE(audio.isOpen());
+        EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
+        audio.play(SoundDef{1, "Any", "sfx", "wav"}, 0, false, 1);  // nothing happens
+        EXPECT_FALSE(audio.open());  // a second try asks again and says so again
+        audio.close();
+        EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
+    }
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
+    while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // for the tests after this one
+    if (was) setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[0].find("No audio device"), std::string::npos) << log.lines()[0];
+}
+
 }  // namespace
 }  // namespace tarvex::testing

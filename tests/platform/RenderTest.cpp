@@ -12,6 +12,7 @@
 #include "Fixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/physics/Box2DPhysics.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
 namespace tarvex::testing {
@@ -296,6 +297,57 @@ TEST_F(RenderTest, AShakingPictureIsShownMovedInTheWindow) {
     EXPECT_GT(moved, 0);
 }
 
+// Stretched over a larger screen, the shaking picture is the still picture's
+// stretch moved by the shake times the stretch, black where it uncovered the screen.
+TEST_F(RenderTest, AShakingPictureStretchedOverTheFullScreenKeepsItsLook) {
+    SdlPlatform shown(SdlPlatform::Options{false, false});
+    ASSERT_TRUE(shown.createWindow(WindowRequest{}));
+    shown.setFullScreen(true);
+    shown.pumpEvents();
+    SDL_Renderer* r = SDL_GetRenderer(shown.window());
+    int ow = 0, oh = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(r, &ow, &oh), 0);
+    if (ow <= 832 || oh <= 576) GTEST_SKIP() << "the display is no larger than the game's screen";
+    EngineDevices devices;
+    devices.images = shown.images();
+    Engine engine(*data, devices);
+    engine.start(0);
+    engine.attachToLayer(engine.imageForActor(block()), 0, "0", 400, 300);  // more to see move
+    std::vector<std::uint32_t> still(static_cast<size_t>(ow * oh)), window(still.size());
+    auto read = [&](std::vector<std::uint32_t>& into) {
+        ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, into.data(), ow * 4), 0) << SDL_GetError();
+    };
+    shown.drawFrame(engine);
+    read(still);
+    engine.startShaking(0.01, 0.1);
+    int moved = 0;
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        shown.drawFrame(engine);
+        read(window);
+        const SDL_Point shift = shown.sceneRenderer()->pictureOffset();
+        const int dx = static_cast<int>(std::lround(shift.x * static_cast<double>(ow) / 832));
+        const int dy = static_cast<int>(std::lround(shift.y * static_cast<double>(oh) / 576));
+        moved += dx != 0 || dy != 0;
+        int black = 0, notBlack = 0, same = 0, differ = 0;
+        for (int y = 0; y < oh; ++y)
+            for (int x = 0; x < ow; ++x) {
+                const std::uint32_t p = window[static_cast<size_t>(y * ow + x)] | 0xFF000000u;
+                const int sx = x - dx, sy = y - dy;
+                if (sx < 0 || sy < 0 || sx >= ow || sy >= oh) {
+                    (p == 0xFF000000u ? black : notBlack)++;
+                    continue;
+                }
+                (p == (still[static_cast<size_t>(sy * ow + sx)] | 0xFF000000u) ? same : differ)++;
+            }
+        EXPECT_EQ(notBlack, 0);
+        EXPECT_EQ(black, ow * oh - (ow - std::abs(dx)) * (oh - std::abs(dy)));
+        // Where the stretch rounds a picture column or row to the other side.
+        EXPECT_LT(differ, (same + differ) / 200) << same << " the same, " << differ << " not";
+    }
+    EXPECT_GT(moved, 0);
+}
+
 // The scene colour is left out only under an opaque background that covers the
 // whole screen; anywhere else it is drawn afresh every frame, so nothing of an
 // earlier frame stays where an actor has gone.
@@ -338,6 +390,141 @@ TEST_F(RenderTest, TheSceneColourShowsWhereNoBackgroundCoversTheScreen) {
         EXPECT_EQ(drawAndRead(603, 103), c.where) << hex(at(603, 103));
         EXPECT_EQ(at(203, 103), kGrey);
     }
+}
+
+// Varied frames, three in a row after each change: a grown and turned actor at a
+// position between pixels, tiles, a background, bitmap text, attached pictures on
+// a layer and on the HUD, an outline; then a picture attached beneath the actor;
+// then the actor moved to the back layer.
+std::uint64_t checksumOfFrames(const std::function<void()>& draw, const std::vector<std::uint32_t>& pixels,
+                               Engine& engine, Actor& block) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the pixels of every frame
+    auto add = [&] {
+        draw();
+        for (std::uint32_t p : pixels)
+            for (int k = 0; k < 32; k += 8) h = (h ^ ((p >> k) & 0xFF)) * 1099511628211ull;
+    };
+    auto threeFrames = [&] {
+        add();
+        add();
+        block.setX(block.getX() + 1.25);
+        add();
+    };
+    auto font = engine.font(12);
+    engine.addDrawListener(nullptr, nullptr, [font](G& g, double, double) {
+        g.setFont(font);
+        g.drawString("ABBA", 200.5, 300.25);
+        g.strokeColor = 0xFFFFFF;
+        g.strokeSize = 3;
+        g.alpha = 0.5;
+        g.drawRect(300, 200, 100, 50);
+    });
+    auto picture = engine.imageForActor(&block);
+    engine.attachToHUD(picture, 700, 500);
+    block.setX(150.6);
+    block.setY(200.4);
+    block.growTo(2.5, 2.5, 0);
+    block.setAngle(0.5);
+    threeFrames();
+    engine.attachToLayer(picture, 0, "0", 151, 201);
+    block.setX(163.3);
+    threeFrames();
+    block.moveToLayer("Back");
+    threeFrames();
+    return h;
+}
+
+// With every drawing switch off, as the game has them, the frames are those drawn
+// before the switches were built.
+TEST_F(RenderTest, WithTheDrawingSwitchesOffFramesAreAsBefore) {
+    ASSERT_NE(block(), nullptr);
+    const std::uint64_t h = checksumOfFrames([this] { draw(); }, pixels, *engine, *block());
+    EXPECT_EQ(h, 0x3ec849f6de9bd9abull) << std::hex << h;
+}
+
+// One of the engine's drawing switches on for a test's length.
+class SwitchOn {
+public:
+    explicit SwitchOn(bool& flag) : flag_(flag) { flag_ = true; }
+    ~SwitchOn() { flag_ = false; }
+    SwitchOn(const SwitchOn&) = delete;
+    SwitchOn& operator=(const SwitchOn&) = delete;
+
+private:
+    bool& flag_;
+};
+
+TEST_F(RenderTest, SmoothingBlendsTheEdgesOfAGrownPicture) {
+    // Grown three times, the red block's see-through corner pixel is a 3 x 3 hole:
+    // drawn sharp, every pixel about it is red or the grey beneath; smoothed, the
+    // hole's edge shades from one to the other.
+    block()->growTo(3, 3, 0);
+    auto between = [this] {
+        int n = 0;
+        for (int y = 88; y <= 100; ++y)
+            for (int x = 88; x <= 100; ++x) n += at(x, y) != kRed && at(x, y) != kGrey;
+        return n;
+    };
+    draw();
+    EXPECT_EQ(between(), 0);
+    SwitchOn smoothing(Engine::SMOOTHING);
+    draw();
+    EXPECT_GT(between(), 0);
+}
+
+TEST_F(RenderTest, PixelSnapDrawsActorsAtTheirPositionRoundedDown) {
+    // At -3.5, -2.5 the 8 x 8 block covers x -4..3 and y -3..4 when snapped; the
+    // software renderer on its own cuts the fraction off toward 0: x -3..4, y -2..5.
+    block()->setXY(-3.5, -2.5);
+    draw();
+    EXPECT_EQ(at(4, 2), kRed);
+    EXPECT_EQ(at(2, 5), kRed);
+    SwitchOn snap(Engine::PIXEL_SNAP);
+    draw();
+    EXPECT_EQ(at(4, 2), kGrey);
+    EXPECT_EQ(at(2, 5), kGrey);
+    EXPECT_EQ(at(3, 4), kRed);
+}
+
+TEST_F(RenderTest, DebugDrawingOutlinesThePhysicsShapesOverTheScene) {
+    // The two solid tiles at 64,320 and 96,320 are one box of the physics world.
+    Box2DPhysicsFactory physics;
+    EngineDevices devices;
+    devices.images = platform->images();
+    devices.physics = &physics;
+    engine = std::make_unique<Engine>(*data, devices);
+    engine->start(0);
+    ASSERT_NE(engine->physicsWorld(), nullptr);
+    draw();
+    EXPECT_EQ(at(80, 320), kBlue);
+    EXPECT_EQ(at(80, 330), kBlue);
+    SwitchOn debug(Engine::DEBUG_DRAW);
+    draw();
+    const std::uint32_t still = 0xFF40FF40;
+    // Its corners 64,320 and 128,352, on whole pixels.
+    for (auto [x, y] : {std::pair{80, 320}, {110, 352}, {64, 335}, {128, 340}})
+        EXPECT_EQ(at(x, y), still) << x << "," << y << ": " << hex(at(x, y));
+    EXPECT_EQ(at(80, 330), kBlue);  // inside: only the outline
+}
+
+TEST_F(RenderTest, TheStatsOverlayShowsInTheTopLeftCorner) {
+    auto whiteInCorner = [this] {
+        int n = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 300; ++x) n += at(x, y) == kWhite;
+        return n;
+    };
+    draw();
+    EXPECT_EQ(whiteInCorner(), 0);
+    EXPECT_EQ(at(5, 5), kGrey);
+    SwitchOn stats(Engine::SHOW_STATS);
+    for (int i = 0; i < 3; ++i) {
+        engine->frame(10.5);
+        draw();
+    }
+    EXPECT_GT(whiteInCorner(), 40);              // "FPS ... STEP ... MS ACTORS 1"
+    EXPECT_TRUE(near(at(5, 5), mix(kGrey, 0xFF000000, 0.6))) << hex(at(5, 5));  // the dimmed box
+    EXPECT_EQ(at(5, 100), kGrey);
 }
 
 TEST_F(RenderTest, PicturesSaveAsPng) {

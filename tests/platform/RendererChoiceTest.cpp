@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,44 @@ TEST(RendererChoice, AWindowWithoutAcceleratedDrawingDrawsInSoftwareAndSaysWhy) 
             EXPECT_TRUE(log.contains("the window asks for no hardware drawing"));
         }
     }
+}
+
+// SDL_RENDER_DRIVER names a renderer: the log says which one draws, and when SDL
+// made another than the one named, why and that it fell back. On SDL's dummy
+// display only its software renderer can be made.
+TEST(RendererChoice, TheLogSaysWhatSdlMadeOfTheRendererNamedBySdlRenderDriver) {
+    struct Case {
+        const char* named;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{"software", "Drawing with the software renderer, as SDL_RENDER_DRIVER asks"},
+          Case{"SOFTWARE", "Drawing with the software renderer, as SDL_RENDER_DRIVER asks"},
+          Case{"nosuch", "Drawing with SDL's software renderer on the window: SDL_RENDER_DRIVER asks for \"nosuch\", "
+                         "which is not one of SDL's renderers ("},
+          Case{"opengl", "Drawing with SDL's software renderer on the window: SDL_RENDER_DRIVER asks for \"opengl\", "
+                         "which could not be made, and SDL could make no other accelerated renderer ("}}) {
+        SCOPED_TRACE(c.named);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, c.named);
+        LogCapture log;
+        {
+            SdlPlatform platform(SdlPlatform::Options{false, false});
+            WindowRequest request;
+            request.flags = 0x98;  // hardware drawing asked for
+            ASSERT_TRUE(platform.createWindow(request));
+        }
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
+        EXPECT_TRUE(log.contains(c.said)) << (log.lines().empty() ? "" : log.lines().front());
+    }
+}
+
+TEST(RendererChoice, ARendererNamedButNotMadeIsUnknownOrCouldNotBeMade) {
+    const std::vector<std::string> sdl = {"opengl", "opengles2", "software"};
+    EXPECT_EQ(namedRendererProblem("direct3d", sdl),
+              "SDL_RENDER_DRIVER asks for \"direct3d\", which is not one of SDL's renderers (opengl, opengles2, software)");
+    EXPECT_EQ(namedRendererProblem("OpenGLES2", sdl), "SDL_RENDER_DRIVER asks for \"OpenGLES2\", which could not be made");
+    EXPECT_EQ(namedRendererProblem("opengl", {}),
+              "SDL_RENDER_DRIVER asks for \"opengl\", which is not one of SDL's renderers (none)");
 }
 
 }  // namespace

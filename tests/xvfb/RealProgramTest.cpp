@@ -147,29 +147,10 @@ protected:
     // silent, its record in the test's own data folder.
     Child launch(const fs::path& cwd, const std::string& logName) {
         fs::create_directories(cwd);
-        Command c;
-        c.argv = {TARVEX_PROGRAM};
-        c.cwd = cwd;
-        c.set = {"DISPLAY=" + x_.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                 "XDG_DATA_HOME=" + data_.path().string()};
-        c.unset = {"TARVEX_PLATFORM", "TARVEX_FRAMES", "XAUTHORITY", "WAYLAND_DISPLAY"};
-#ifdef TARVEX_PROGRAM_PRELOAD
-        // The checked build: the GL drivers stay loaded (KeepGlDriver.c), ahead of the sanitizers.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        c.set.push_back(std::string("LD_PRELOAD=") + TARVEX_PROGRAM_PRELOAD);
-        c.set.push_back("ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) +
-                        "verify_asan_link_order=0");
-#endif
-        c.stdoutTo = scratch_.path() / (logName + ".out");
-        c.stderrTo = scratch_.path() / (logName + ".err");
-        return Child(c);
+        return Child(gameCommand(TARVEX_PROGRAM, cwd, x_.display(), data_.path(), scratch_.path(), logName));
     }
 
-    std::string programLog(const std::string& logName) {
-        std::string text;
-        for (const char* part : {".out", ".err"}) text += readText(scratch_.path() / (logName + part));
-        return text.empty() ? "(the program wrote nothing)" : text;
-    }
+    std::string programLog(const std::string& logName) { return xvfb::programLog(scratch_.path(), logName); }
 
     RunResult x(std::vector<std::string> argv, Ms timeout = Ms(5000)) {
         Command c;

@@ -230,6 +230,32 @@ RunResult run(const Command& command, Ms timeout) {
     return result;
 }
 
+Command gameCommand(const fs::path& program, const fs::path& cwd, const std::string& display,
+                    const fs::path& dataHome, const fs::path& logFolder, const std::string& logName,
+                    const std::vector<std::string>& environment) {
+    Command c;
+    c.argv = {program.string()};
+    c.cwd = cwd;
+    c.set = {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+             "XDG_DATA_HOME=" + dataHome.string()};
+    c.set.insert(c.set.end(), environment.begin(), environment.end());
+    c.unset = {"TARVEX_PLATFORM", "TARVEX_FRAMES", "XAUTHORITY", "WAYLAND_DISPLAY"};
+#ifdef TARVEX_PROGRAM_PRELOAD
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    c.set.push_back(std::string("LD_PRELOAD=") + TARVEX_PROGRAM_PRELOAD);
+    c.set.push_back("ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0");
+#endif
+    c.stdoutTo = logFolder / (logName + ".out");
+    c.stderrTo = logFolder / (logName + ".err");
+    return c;
+}
+
+std::string programLog(const fs::path& logFolder, const std::string& logName) {
+    std::string text;
+    for (const char* part : {".out", ".err"}) text += readText(logFolder / (logName + part));
+    return text.empty() ? "(the program wrote nothing)" : text;
+}
+
 fs::path findProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
@@ -249,7 +275,7 @@ fs::path findProgram(const std::string& name) {
 
 // --- the X server ------------------------------------------------------------------------------------
 
-std::optional<std::string> XServer::start(int width, int height, Ms timeout) {
+std::optional<std::string> XServer::start(int width, int height, Ms timeout, const fs::path& fontFolder) {
     if (findProgram("Xvfb").empty()) return "Xvfb is not installed (Debian package xvfb)";
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) return std::string("pipe: ") + std::strerror(errno);
@@ -257,6 +283,7 @@ std::optional<std::string> XServer::start(int width, int height, Ms timeout) {
     Command c;
     c.argv = {"Xvfb", "-displayfd", "3", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
               "-nolisten", "tcp", "-noreset"};
+    if (!fontFolder.empty()) c.argv.insert(c.argv.end(), {"-fp", fontFolder.string() + ",built-ins"});
     c.passFd = readyWrite.fd;
     try {
         child_ = Child(c);

@@ -70,6 +70,18 @@ struct RunResult {
 // Runs a short command to its end, killed after `timeout`.
 RunResult run(const Command& command, Ms timeout = Ms(5000));
 
+// The built game as a player starts it: `program` from `cwd` in the X server
+// `display`, silent, its records under `dataHome` (XDG_DATA_HOME), its output in
+// `logFolder`/<logName>.out and .err. `environment` ("NAME=value") is laid over.
+// In the checked build the GL drivers stay loaded to the end (KeepGlDriver.c),
+// ahead of the sanitizers.
+Command gameCommand(const fs::path& program, const fs::path& cwd, const std::string& display,
+                    const fs::path& dataHome, const fs::path& logFolder, const std::string& logName,
+                    const std::vector<std::string>& environment = {});
+
+// What a program started by gameCommand wrote, both streams.
+std::string programLog(const fs::path& logFolder, const std::string& logName);
+
 // The program on the PATH, or an empty path.
 fs::path findProgram(const std::string& name);
 
@@ -77,8 +89,10 @@ fs::path findProgram(const std::string& name);
 // which once it accepts connections.
 class XServer {
 public:
-    // Nothing on success, else why the server could not start.
-    std::optional<std::string> start(int width, int height, Ms timeout = Ms(10000));
+    // Nothing on success, else why the server could not start. `fontFolder`, when
+    // given, is a folder of core fonts (with its fonts.dir) the server serves
+    // besides its built-in ones.
+    std::optional<std::string> start(int width, int height, Ms timeout = Ms(10000), const fs::path& fontFolder = {});
     ~XServer() { child_.stop(); }
     const std::string& display() const { return display_; }  // ":N"
     int width() const { return width_; }

@@ -8,10 +8,14 @@ line per fault; the exit code is 1 when there is any.  What it checks: the files
 formed; the scene list, the 111 actor types and the graphics preload list (373 files) match;
 groups, collisions, behaviours and their attribute values are what the scripts expect; every
 scene actor id that a script addresses exists with the animations it sets; every spawn,
-respawn, drop and return point of an arena is free of solid tiles with a floor below.  With
---graphics it also checks that the 373 generated pictures exist with the sizes the data gives.
+respawn, drop and return point the scripts use in an arena is free of solid tiles with a floor
+below.  Those points are the tables of arena_points.py, the one source of the scripts' header
+scripts/registry/ArenaPoints.h: the check fails when that header is not what the tables write
+now, and when a scene's <points> differ from the tables.  With --graphics it also checks that
+the 373 generated pictures exist with the sizes the data gives.
 """
 
+import math
 import os
 import re
 import struct
@@ -19,6 +23,9 @@ import sys
 import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # keep the source folder clean
+sys.path.insert(0, HERE)
+import arena_points  # noqa: E402  the point tables the scripts read (scripts/registry/ArenaPoints.h)
 ARGS = sys.argv[1:]
 GRAPHICS = None
 if "--graphics" in ARGS:
@@ -123,14 +130,18 @@ CONTROLS = {4: dict(_Left="left", _Right="right", _Up="up", _Down="L", _Grenade=
             5: dict(_Left="A", _Right="D", _Up="W", _Down="F", _Grenade="C", _Sdown="S")}
 GROUP_OF = {16: 10, 101: 17, 105: 6, 109: 7, 195: 18, 197: 18}
 
-GAME_ATTRIBUTES = {
-    "1player": "boolean", "Versusmode": "boolean", "player2AI": "number", "Lives": "number",
-    "Lives2": "number", "Health": "number", "Health2": "number", "Ammo": "number", "Ammo2": "number",
-    "GAmmo": "number", "GAmmo2": "number", "Hordecount1": "number", "Hordecount2": "number",
-    "player1hit": "boolean", "player2hit": "boolean", "Player X": "number", "Player Y": "number",
-    "gun 1x": "number", "Player 2 X": "number", "Player 2 y": "number", "Gun 2x": "number",
-    "Player1Score": "number", "Player2Score": "number", "volume": "number", "sfx": "number",
-}
+# The game attributes and their kinds, from the scripts' own list (one line each:
+# attribute(kConstant, "name", Kind)); game.xml must hold exactly these.
+GAME_ATTRIBUTES_HEADER = os.path.join(HERE, "..", "..", "scripts", "registry", "GameAttributes.h")
+
+
+def read_game_attributes(path=GAME_ATTRIBUTES_HEADER):
+    with open(path, encoding="utf-8") as f:
+        found = re.findall(r'attribute\((k\w+), "([^"]+)", (Number|Boolean)\)', f.read())
+    return {name: kind.lower() for _, name, kind in found}
+
+
+GAME_ATTRIBUTES = read_game_attributes()
 
 BEHAVIOUR_CLASSES = {
     "Design_5_5_Control": "actor", "Design_7_7_HUD": "scene", "Design_15_15_UpdatePlayerXandY": "actor",
@@ -145,36 +156,32 @@ BEHAVIOUR_CLASSES = {
     "Design_185_185_gamepadcontrols": "scene",
 }
 
-# Arena scenes: level -> (versus computer, two-player versus, endless), health bar ids, crate set.
+# Arena scenes: level -> (versus computer, two-player versus, endless), health bar ids.
 LEVEL_SCENES = {1: (0, 24, 23), 2: (2, 29, 25), 3: (4, 30, 26), 4: (5, 27, 31), 5: (6, 32, 28)}
 BARS = {1: (20, 21), 2: (13, 14), 3: (13, 14), 4: (13, 14), 5: (16, 17)}
-CRATES = {1: "A", 2: "A", 3: "A", 4: "B", 5: "C"}
-CRATE_SETS = {"A": [(100, 50), (365, 50), (640, 50)], "B": [(220, 50), (365, 50), (525, 50)],
-              "C": [(60, 50), (365, 50), (675, 50)], "D": [(58, 180), (322, 180), (220, 180), (440, 180)]}
-MONSTER_SPAWNS = {1: [(0, 200), (800, 200), (0, 390), (800, 390)],
-                  2: [(800, 360), (0, 360), (680, 166), (110, 166)],
-                  3: [(0, 166), (800, 166), (0, 360), (800, 360)],
-                  4: [(276, 265), (524, 265), (0, 460), (800, 460)],
-                  5: [(0, 168), (800, 168), (0, 330), (800, 330)]}
-ENDLESS_DROPS = {23: [(324, 460)], 25: [(190, 310), (510, 630)], 26: [(25, 160), (440, 600)],
-                 31: [(370, 470)], 28: [(15, 115), (720, 820)],
-                 16: [(324, 460)], 19: [(450, 550)], 20: [(30, 80), (715, 775)], 22: [(30, 80), (715, 775)]}
-RESPAWNS = [(160, 330), (320, 75), (400, 75), (750, 75), (630, 330)]
-HEALTH_DROPS = [(350, 50), (465, 50), (210, 50), (605, 50)]
-SPAWNS = [(70, 50), (500, 50), (725, 50)]
+
+# The points the scripts use, from their one source.
+CRATES = {lv: d["crates"] for lv, d in arena_points.LEVELS.items()}
+CRATE_SETS = arena_points.CRATE_RETURNS
+MONSTER_SPAWNS = {lv: d["monster_spawns"] for lv, d in arena_points.LEVELS.items()}
+ENDLESS_DROPS = {LEVEL_SCENES[lv][2]: d["endless_drops"] for lv, d in arena_points.LEVELS.items()}
+ENDLESS_DROPS.update({SCENE_TABLE.index(name): arena_points.SPAWNER_DROPS[drops]
+                      for name, drops in arena_points.SPAWNER_DROPS_OF_SCENE.items() if drops})
+RESPAWNS = arena_points.RESPAWN_SPOTS
+HEALTH_DROPS = arena_points.HEALTH_BOX_DROPS
+SPAWNS = arena_points.FIGHTER_SPAWNS
+MONSTER_BIRTH = arena_points.MONSTER_BIRTH
 
 # The solid areas of the arena maps, end exclusive, as the layouts were verified.
 SOLIDS = {
-    1: [(0, 448, 832, 576), (0, 256, 160, 288), (672, 256, 832, 288), (288, 352, 544, 384),
-        (64, 160, 256, 192), (576, 160, 768, 192)],
-    2: [(0, 448, 832, 576), (64, 224, 256, 256), (576, 224, 768, 256), (320, 160, 544, 192),
-        (160, 384, 352, 416), (480, 384, 672, 416)],
-    3: [(0, 448, 832, 576), (0, 256, 192, 288), (640, 256, 832, 288), (256, 384, 608, 416)],
-    4: [(0, 512, 832, 576), (160, 416, 672, 448), (256, 320, 576, 352), (352, 224, 512, 256),
-        (0, 320, 128, 352), (704, 320, 832, 352)],
-    5: [(0, 480, 832, 576), (0, 224, 160, 256), (672, 224, 832, 256), (0, 384, 192, 416),
-        (640, 384, 832, 416), (288, 320, 544, 352)],
-    6: [(0, 448, 832, 576), (0, 256, 256, 288), (288, 256, 544, 288), (576, 256, 832, 288)],
+    1: [(128, 160, 288, 192), (448, 160, 608, 192), (672, 256, 832, 288), (256, 352, 352, 384),
+        (448, 352, 544, 384), (0, 448, 832, 576)],
+    2: [(192, 160, 352, 192), (416, 160, 576, 192), (0, 256, 64, 288), (768, 256, 832, 288),
+        (160, 288, 288, 320), (480, 288, 608, 320), (0, 448, 832, 576)],
+    3: [(0, 256, 64, 288), (736, 256, 832, 288), (224, 352, 352, 384), (416, 352, 576, 384), (0, 448, 832, 576)],
+    4: [(0, 320, 64, 352), (736, 320, 832, 352), (0, 512, 832, 576)],
+    5: [(160, 224, 320, 256), (448, 224, 608, 256), (224, 384, 352, 416), (416, 384, 544, 416), (0, 480, 832, 576)],
+    6: [(0, 256, 224, 288), (320, 256, 512, 288), (608, 256, 832, 288), (0, 448, 832, 576)],
 }
 MAP_OF_SCENE = {sid: lv for lv, ids in LEVEL_SCENES.items() for sid in ids}
 MAP_OF_SCENE.update({7: 6, 14: 6, 16: 1, 19: 4, 20: 5, 22: 5})
@@ -233,7 +240,8 @@ def check_game(game):
     expect(game.get("width") == "832" and game.get("height") == "576", "game.xml: stage is not 832 x 576")
     attrs = kids(game, "attributes")
     names = [a.get("name") for a in attrs]
-    expect(len(attrs) == 25 and set(names) == set(GAME_ATTRIBUTES),
+    expect(len(GAME_ATTRIBUTES) == 25, "%s: %d game attributes, not 25" % (GAME_ATTRIBUTES_HEADER, len(GAME_ATTRIBUTES)))
+    expect(len(attrs) == len(GAME_ATTRIBUTES) and set(names) == set(GAME_ATTRIBUTES),
            "game.xml: game attributes %s" % sorted(set(names) ^ set(GAME_ATTRIBUTES)))
     for a in attrs:
         want = GAME_ATTRIBUTES.get(a.get("name"))
@@ -413,6 +421,12 @@ def check_types(types, sprites):
             classes = {c for c, _ in b.values()}
             publisher = "scripts.Design_15_15_UpdatePlayerXandY" if group == 4 else "scripts.Design_16_16_UpdatePlayer2XandY"
             expect({"scripts.Design_93_93_respawn", publisher} <= classes, "%s: respawn or publisher missing" % where)
+            order = [c for c, _ in b.values()]
+            expect(order[:2] == ["scripts.Design_5_5_Control", "scripts.Design_93_93_respawn"],
+                   "%s: the respawner is not second, after Control" % where)
+            wraps = [i for i, c in enumerate(order) if c == "scripts.Design_47_47_WrapAroundScreen"]
+            expect(publisher in order and all(i < order.index(publisher) for i in wraps),
+                   "%s: the position publisher runs before the wrap (the gun would lag behind)" % where)
             vals = ctl[1]
             for k, v in CONTROLS[group].items():
                 expect(vals.get(k) == ("text", v), "%s: %s is %s, not %r" % (where, k, vals.get(k), v))
@@ -615,7 +629,36 @@ def check_scenes(types, sprites, classes, tilesets, groups):
         grid = read_grid(sid, scene, tilesets)
         points = [(p.get("name"), int(p.get("x")), int(p.get("y"))) for p in kids(scene, "points")]
         check_scene_content(sid, where, actors, regions, behaviours, classes_here, grid, points, types, sprites)
+        check_geometry(sid, where, scene, grid, actors, points, types, sprites)
     expect(n == 34, "%d scene files, not 34" % n)
+
+
+def check_arena_points():
+    """The point tables against what the scripts index them by, and the scripts' header
+    against the tables."""
+    ap = arena_points
+    expect(ap.header_is_current(), "%s is not what tools/datagen/arena_points.py writes now: run gen.py"
+           % os.path.relpath(ap.HEADER, os.path.join(HERE, "..", "..")))
+    expect(len(ap.RESPAWN_SPOTS) == 5, "arena_points.py: the respawner draws spots 1 to 5, not %d"
+           % len(ap.RESPAWN_SPOTS))
+    expect(len(ap.HEALTH_BOX_DROPS) == 4, "arena_points.py: the health box spawner draws one of 4 drops, not %d"
+           % len(ap.HEALTH_BOX_DROPS))
+    for name, ps in ap.CRATE_RETURNS.items():
+        expect(ps, "arena_points.py: crate return set %s is empty" % name)
+    for lv, d in ap.LEVELS.items():
+        expect(d["crates"] in ap.CRATE_RETURNS, "arena_points.py: level %d: no crate return set %r" % (lv, d["crates"]))
+        expect(len(d["monster_spawns"]) == 4, "arena_points.py: level %d: a monster draws spawn points 1 to 4, not %d"
+               % (lv, len(d["monster_spawns"])))
+        expect(len(d["endless_drops"]) in (1, 2), "arena_points.py: level %d: one or two endless drop ranges" % lv)
+    expect(set(ap.LEVELS) == set(LEVEL_SCENES), "arena_points.py: levels %s" % sorted(ap.LEVELS))
+    expect(ap.BONUS_ARENA_CRATES in ap.CRATE_RETURNS, "arena_points.py: no crate return set for Level6 and Level7")
+    for name, drops in ap.SPAWNER_DROPS_OF_SCENE.items():
+        expect(name in SCENE_TABLE, "arena_points.py: no scene %r" % name)
+        if drops:
+            # single1 and single4 drop in one range, single5 and Versus5 on two sides
+            n = 2 if name in ("single5", "Versus5") else 1
+            expect(len(ap.SPAWNER_DROPS.get(drops, [])) == n,
+                   "arena_points.py: %s drops in %d range(s)" % (name, n))
 
 
 def placed(actors, typ):
@@ -715,17 +758,22 @@ def check_scene_content(sid, where, actors, regions, behaviours, classes_here, g
             return
         expect(grid_matches(grid, SOLIDS[MAP_OF_SCENE[sid]]), "%s: tile map is not the level's map" % where)
         expect(not any(any(r) for r in grid[:4]), "%s: tiles in the HUD band" % where)
-        expect(not overlaps(grid, 0, 0, 32, 32), "%s: tiles at the monster birth point" % where)
-        want = set()
+        expect(not overlaps(grid, *MONSTER_BIRTH, 32, 32), "%s: tiles at the monster birth point" % where)
+        # The points the scripts use here, by (kind, x, y), kind being the footprint's name.
+        want = {}
         if arena:
-            want |= {("fighter", x, y) for x, y in SPAWNS + RESPAWNS}
-            want |= {("health box", x, y) for x, y in HEALTH_DROPS}
-            crates = CRATE_SETS[CRATES[level]] if level else CRATE_SETS["D"]
-            want |= {("crate", x, y) for x, y in crates}
+            want.update({("fighter", x, y): "fighter spawn" for x, y in SPAWNS})
+            want.update({("fighter", x, y): "fighter respawn spot" for x, y in RESPAWNS})
+            want.update({("health box", x, y): "health box drop" for x, y in HEALTH_DROPS})
+            crates = CRATE_SETS[CRATES[level] if level else arena_points.BONUS_ARENA_CRATES]
+            want.update({("crate", x, y): "crate return" for x, y in crates})
             if level and sid != LEVEL_SCENES[level][2]:
-                want |= {("monster", x, y) for x, y in MONSTER_SPAWNS[level]}
+                want.update({("monster", x, y): "monster spawn" for x, y in MONSTER_SPAWNS[level]})
             if sid != (LEVEL_SCENES[level][2] if level else -1):
-                want.add(("monster", 0, 0))
+                want[("monster",) + MONSTER_BIRTH] = "monster birth"
+        for (kind, x, y), name in sorted(want.items()):
+            check_point(sid, grid, name, x, y)
+        # The scene's <points> are a generated copy of the same: they must not have gone stale.
         have = set()
         drops = {}
         for name, x, y in points:
@@ -734,21 +782,297 @@ def check_scene_content(sid, where, actors, regions, behaviours, classes_here, g
                 drops.setdefault(int(m.group(1)), {})[m.group(2)] = x
                 continue
             fp = footprint(name)
-            if fp:
+            if expect(fp, "%s: point %r has no known footprint" % (where, name)):
                 have.add((next(p for p, _, _ in FOOTPRINTS if name.startswith(p)), x, y))
-            check_point(sid, grid, name, x, y)
-        expect(want <= have, "%s: required points missing: %s" % (where, sorted(want - have)))
-        ranges = sorted((d.get("from"), d.get("to")) for d in drops.values())
-        expect(ranges == sorted(ENDLESS_DROPS.get(sid, [])), "%s: monster drop ranges %s" % (where, ranges))
-        for a, b in ranges:
+        expect(have == set(want), "%s: <points> differ from arena_points.py: missing %s, not used %s"
+               % (where, sorted(set(want) - have), sorted(have - set(want))))
+        ranges = [(d.get("from"), d.get("to")) for _, d in sorted(drops.items())]
+        wanted_ranges = ENDLESS_DROPS.get(sid, [])
+        expect(ranges == wanted_ranges, "%s: <points> drop ranges %s, arena_points.py has %s"
+               % (where, ranges, wanted_ranges))
+        for a, b in wanted_ranges:
+            expect(a <= b, "%s: monster drop range %d to %d is empty" % (where, a, b))
             for x in range(a, b + 1):
                 # screen wrap (margin 16) moves a monster past x 816 to x -16 at once
-                check_point(sid, grid, "monster drop at x %d" % x, x if x <= 816 else -16, -100)
+                check_point(sid, grid, "monster drop at x %d" % x, x if x <= 816 else -16, arena_points.DROP_Y)
         for a in actors.values():
             if a["type"] in (16, 279, 262):
                 w, h = {16: (24, 24), 279: (16, 32), 262: (16, 16)}[a["type"]]
                 expect(not overlaps(grid, a["x"], a["y"], w, h),
                        "%s: actor of type %d at (%d, %d) in a solid tile" % (where, a["type"], a["x"], a["y"]))
+
+
+# ---------------------------------------------------------------------------------------------
+# Arena geometry: where the fighters and the monsters can go on a tile map and its planks.
+#
+# A surface is the top of a run of solid tiles with no solid tile right above, or the top of
+# a plank.  Fighters jump up through planks and drop through them; monsters pass planks by.
+# The side edges are open: what leaves one side comes in at the other.  Positions are the
+# left edge of a body, tried every 4 px.
+
+PX_PER_M = 10          # the physics' pixels per metre
+STEP_S = 0.01          # one logic step
+RUN_SPEED = 30         # m/s: the fighter controller's running speed (its own constant)
+HEADROOM = 64          # room over a surface under an overhang, and over a plank
+FIGHTER_TYPE = 136     # player 1's fighter 1: its Control gives the jump, its body the mass
+
+
+def jump_of(types, sprites, gravity):
+    """The rise (px) and time up (s) of a fighter's jump, from its controller's jump impulse,
+    its body's density and box and the scene's gravity, stepped as the physics steps."""
+    t = types.get(FIGHTER_TYPE)
+    if t is None:
+        return None
+    impulse = t["behaviours"].get("Control", (None, {}))[1].get("_JumpForce", ("number", 0))[1]
+    shape = next(iter(sprites.get(FIGHTER_TYPE + 1, {}).values()))["shape"]
+    w, h = int(shape.get("width")), int(shape.get("height"))
+    mass = float(t["body"].get("density", 1)) * (w / PX_PER_M) * (h / PX_PER_M)
+    v, rise, steps = impulse / mass, 0.0, 0
+    while v - gravity * STEP_S > 0:
+        v -= gravity * STEP_S
+        rise += v * STEP_S
+        steps += 1
+    return dict(rise=int(rise * PX_PER_M), up=steps * STEP_S, width=w, height=h, gravity=gravity)
+
+
+def overlap_wrapped(a0, a1, b0, b1, width=832):
+    return any(a0 + k < b1 and b0 < a1 + k for k in (-width, 0, width))
+
+
+class Geometry:
+    def __init__(self, grid, planks, jump, monster_h=32):
+        self.grid = grid
+        self.cols = len(grid[0])
+        self.planks = planks                      # (x, top y, width)
+        self.jump = jump
+        self.fw, self.fh = jump["width"], jump["height"]
+        self.mh = monster_h
+        self.surfaces = self._surfaces()
+        self.floor = max((s for s in self.surfaces if s["kind"] == "tiles"),
+                         key=lambda s: (s["y"], s["x1"] - s["x0"]))
+
+    def solid(self, c, r):
+        return 0 <= r < len(self.grid) and self.grid[r][c % self.cols]
+
+    def clear(self, x0, y0, x1, y1):
+        """No solid tile in [x0, x1) x [y0, y1); x wraps round."""
+        for r in range(max(0, y0 // 32), min(len(self.grid), (y1 - 1) // 32 + 1)):
+            for c in range(x0 // 32, (x1 - 1) // 32 + 1):
+                if self.grid[r][c % self.cols]:
+                    return False
+        return True
+
+    def _surfaces(self):
+        out = []
+        for r, row in enumerate(self.grid):
+            c = 0
+            while c < self.cols:
+                if row[c] and not self.solid(c, r - 1):
+                    c0 = c
+                    while c < self.cols and row[c] and not self.solid(c, r - 1):
+                        c += 1
+                    out.append(dict(kind="tiles", x0=32 * c0, x1=32 * c, y=32 * r))
+                else:
+                    c += 1
+        for x, y, w in self.planks:
+            out.append(dict(kind="plank", x0=x, x1=x + w, y=y))
+        return out
+
+    def room_over(self, x0, x1, y):
+        """Pixels of room over [x0, x1) at height y up to the lowest solid tile above."""
+        room = None
+        for c in range(x0 // 32, (x1 - 1) // 32 + 1):
+            r = (y - 1) // 32
+            while r >= 0 and not self.solid(c, r):
+                r -= 1
+            if r >= 0:
+                gap = y - 32 * (r + 1)
+                room = gap if room is None else min(room, gap)
+        return room
+
+    # --- headroom -------------------------------------------------------------------------
+
+    def low_overhangs(self):
+        """(x0, x1, y, room): tile surfaces with an overhang less than HEADROOM above them."""
+        bad = []
+        for s in self.surfaces:
+            if s["kind"] == "tiles":
+                for x in range(s["x0"], s["x1"], 32):
+                    room = self.room_over(x, x + 32, s["y"])
+                    if room is not None and room < HEADROOM:
+                        if bad and bad[-1][1] == x and bad[-1][2:] == (s["y"], room):
+                            bad[-1] = (bad[-1][0], x + 32, s["y"], room)
+                        else:
+                            bad.append((x, x + 32, s["y"], room))
+        return bad
+
+    def low_planks(self):
+        """(x, y, room): planks with less than HEADROOM over a place a fighter stands on them."""
+        bad = []
+        for x, y, w in self.planks:
+            room = self.room_over(x - self.fw + 1, x + w + self.fw - 1, y)
+            if room is not None and room < HEADROOM:
+                bad.append((x, y, room))
+        return bad
+
+    # --- a fighter's ways ----------------------------------------------------------------------
+
+    def landing(self, bx, feet, width, planks=True):
+        """The highest surface below `feet` under a body [bx, bx + width), or None."""
+        best = None
+        for s in self.surfaces:
+            if s["y"] > feet and (planks or s["kind"] == "tiles") and overlap_wrapped(bx, bx + width, s["x0"], s["x1"]):
+                if best is None or s["y"] < best["y"]:
+                    best = s
+        return best
+
+    def stands(self, s):
+        return [bx for bx in range(s["x0"] - self.fw + 4, s["x1"], 4)
+                if self.clear(bx, s["y"] - self.fh, bx + self.fw, s["y"])
+                and self.landing(bx, s["y"] - 1, self.fw) is s]
+
+    def reach(self, rise, fall):
+        """How far a run carries in a jump of `rise` px up and `fall` px down from the peak."""
+        g = self.jump["gravity"] * PX_PER_M
+        return RUN_SPEED * PX_PER_M * (math.sqrt(2 * rise / g) + math.sqrt(2 * max(fall, 0) / g))
+
+    def ways(self, s, stand):
+        out = set()
+        y, fw, fh = s["y"], self.fw, self.fh
+        for bx, step in ((min(stand), -4), (max(stand), 4)):   # walk off an end and fall
+            x = bx
+            while self.landing(x, y - 1, fw) is s:
+                if not self.clear(x + step, y - fh, x + step + fw, y):
+                    break
+                x += step
+            else:
+                to = self.landing(x, y - 1, fw)
+                if to is not None:
+                    out.add(id(to))
+        if s["kind"] == "plank":                                 # drop through
+            for bx in stand:
+                to = self.landing(bx, y, fw)
+                if to is not None:
+                    out.add(id(to))
+        for bx in stand:                                         # jump: up, along, down
+            rise = 0
+            while rise < self.jump["rise"] and self.clear(bx, y - fh - rise - 1, bx + fw, y - fh - rise):
+                rise += 1
+            feet = y - rise
+            for step in (-4, 4):
+                x = bx + step
+                while self.clear(x, feet - fh, x + fw, feet):
+                    to = self.landing(x, feet - 1, fw)
+                    if abs(x - bx) > self.reach(rise, (to["y"] if to else 576) - feet):
+                        break
+                    if to is not None and to is not s:
+                        out.add(id(to))
+                    x += step
+        return out
+
+    def cut_off(self):
+        """(surface, from the floor, back to the floor) of each surface a fighter stands on
+        that cannot be reached from the floor or left for it."""
+        graph, stand = {}, {}
+        for s in self.surfaces:
+            stand[id(s)] = self.stands(s)
+            graph[id(s)] = self.ways(s, stand[id(s)]) if stand[id(s)] else set()
+        back = {k: set() for k in graph}
+        for a, tos in graph.items():
+            for b in tos:
+                back[b].add(a)
+
+        def spread(g):
+            seen, todo = {id(self.floor)}, [id(self.floor)]
+            while todo:
+                for n in g[todo.pop()]:
+                    if n not in seen:
+                        seen.add(n)
+                        todo.append(n)
+            return seen
+        there, home = spread(graph), spread(back)
+        return [(s, id(s) in there, id(s) in home) for s in self.surfaces
+                if stand[id(s)] and (id(s) not in there or id(s) not in home)]
+
+    # --- a monster's ways -----------------------------------------------------------------------
+
+    def floor_stops(self):
+        """The x of the floor's columns where a walking monster is stopped."""
+        y = self.floor["y"]
+        return [32 * c for c in range(self.cols)
+                if not self.solid(c, y // 32) or not self.clear(32 * c, y - self.mh, 32 * c + 32, y)
+                or (self.room_over(32 * c, 32 * c + 32, y) or HEADROOM) < HEADROOM]
+
+    def monster_trap(self, x):
+        """A monster dropped at x from above the screen: a surface other than the floor that it
+        can end up walking to and fro on for good, or None."""
+        seen = set()
+
+        def trap(s):
+            if s is None or s is self.floor or id(s) in seen:
+                return None
+            seen.add(id(s))
+            y, exits = s["y"], []
+            for bx in (s["x1"], s["x0"] - 32):
+                if self.clear(bx, y - self.mh, bx + 32, y):
+                    exits.append(self.landing(bx, y - 1, 32, planks=False))
+            if not exits:
+                return s
+            for e in exits:
+                t = trap(e)
+                if t is not None:
+                    return t
+            return None
+        return trap(self.landing(x, -100, 32, planks=False))
+
+
+ENDLESS_OR_SPAWNER = {23, 25, 26, 28, 31, 16, 17, 18, 19, 20, 22}
+PLANK_TYPES = (81, 83)   # player 1's planks; player 2's lie on the same spots
+_GEOMETRY = {}
+
+
+def check_geometry(sid, where, scene, grid, actors, points, types, sprites):
+    """The headroom, reach and monster-walk rules on one scene's map and planks."""
+    if grid is None or sid not in MAP_OF_SCENE:
+        return
+    gravity = float(scene.get("gravityY", 0))
+    jump = jump_of(types, sprites, gravity)
+    if not expect(jump and jump["rise"] > 0, "%s: no fighter jump to measure the map with" % where):
+        return
+    planks = tuple(sorted((a["x"], a["y"], next(iter(sprites.get(a["type"] + 1, {}).values()))["width"])
+                          for a in actors.values() if a["type"] in PLANK_TYPES))
+    key = (tuple(map(tuple, grid)), planks, tuple(sorted(jump.items())))
+    if key not in _GEOMETRY:
+        geo = Geometry(grid, list(planks), jump)
+        _GEOMETRY[key] = (geo, geo.low_overhangs(), geo.low_planks(), geo.cut_off())
+    geo, overhangs, low, cut = _GEOMETRY[key]
+    for x0, x1, y, room in overhangs:
+        fault("%s: the surface at x %d-%d, y %d has %d px under the overhang above (flush or >= %d)"
+              % (where, x0, x1, y, room, HEADROOM))
+    for x, y, room in low:
+        fault("%s: the plank at (%d, %d) has %d px of headroom (>= %d over its width)" % (where, x, y, room, HEADROOM))
+    if sid not in (16, 17, 18, 19, 20, 22):   # the arenas the fighters play in
+        for s, there, home in cut:
+            fault("%s: the %s surface at x %d-%d, y %d %s (jump rise %d px)"
+                  % (where, s["kind"], s["x0"], s["x1"], s["y"],
+                     "cannot be reached from the floor" if not there else "has no way back to the floor",
+                     jump["rise"]))
+    if sid in ENDLESS_OR_SPAWNER:
+        stops = geo.floor_stops()
+        expect(not stops, "%s: monsters walking the floor at y %d are stopped at x %s"
+               % (where, geo.floor["y"], stops))
+        drops = {}
+        for name, x, _ in points:
+            m = re.match(r"monster drop (\d+) (from|to)$", name)
+            if m:
+                drops.setdefault(int(m.group(1)), {})[m.group(2)] = x
+        for d in drops.values():
+            for x in range(d.get("from", 0), d.get("to", -1) + 1, 4):
+                trap = geo.monster_trap(x if x <= 816 else x - 832)
+                if trap is not None:
+                    fault("%s: a monster dropped at x %d paces on the ledge at x %d-%d, y %d for good"
+                          % (where, x, trap["x0"], trap["x1"], trap["y"]))
+                    break
 
 
 # ---------------------------------------------------------------------------------------------
@@ -798,6 +1122,7 @@ def main():
     check_preload(res, types, sprites)
     check_types(types, sprites)
     tilesets = {int(t.get("id")): t for t in res.findall("tileset")} if res is not None else {}
+    check_arena_points()
     check_scenes(types, sprites, classes, tilesets, groups)
     if GRAPHICS and res is not None:
         check_graphics(res, sprites)

@@ -4,7 +4,9 @@
 The committed XML files are the data; these scripts only save typing the repetitive parts
 (twenty fighters, 111 sprites, 34 scenes).  The tables live in gen.py (game.xml, behaviors.xml,
 scenes.xml), resources.py (actor types, sprites, pictures, sounds), scenes.py and maps.py (the
-scenes and their tile maps); common.py holds the shared helpers.  Run it from anywhere:
+scenes and their tile maps) and arena_points.py (where the scripts put fighters, crates, health
+boxes and monsters in the arenas: it also writes scripts/registry/ArenaPoints.h, the scripts'
+copy); common.py holds the shared helpers.  Run it from anywhere:
 
     python3 tools/datagen/gen.py && python3 tools/datagen/check.py
 
@@ -207,6 +209,7 @@ def scenes_xml():
 
 
 if __name__ == "__main__":
+    import arena_points  # noqa: E402
     import resources  # noqa: E402
     import scenes  # noqa: E402
     os.makedirs(OUT, exist_ok=True)
@@ -215,4 +218,6 @@ if __name__ == "__main__":
     write("scenes.xml", scenes_xml())
     write("resources.xml", resources.resources_xml())
     n = scenes.write_all()
-    print("wrote game.xml, behaviors.xml, scenes.xml, resources.xml and %d scenes to %s" % (n, OUT))
+    header = arena_points.write_header()
+    print("wrote game.xml, behaviors.xml, scenes.xml, resources.xml and %d scenes to %s, and %s"
+          % (n, OUT, os.path.relpath(header, os.path.join(OUT, "..", ".."))))

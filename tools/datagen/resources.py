@@ -104,11 +104,13 @@ def fighter(choice, player):
         "player %d's fighter for choice %d" % (player, choice),
         fighter_anims(tid + 1), default="IdleR" if player == 1 else "IdleL",
         body_=body(density=FIGHTER_DENSITY),
+        # The publisher comes after the wrap and the respawn, so that the gun holder
+        # places the gun by where the fighter is at the end of the step's moves.
         behaviours=[control,
                     behaviour("respawn", "Design_93_93_respawn"),
-                    publisher,
                     behaviour("WrapAroundScreen", "Design_47_47_WrapAroundScreen",
-                              ("_WrapX", "number", 16), ("_WrapY", "number", -100000))],
+                              ("_WrapX", "number", 16), ("_WrapY", "number", -100000)),
+                    publisher],
         look="fighter %d in player %d's colours (%s trim): walk, idle and jump facing both ways"
              % (choice, player, "blue" if player == 1 else "red"))
 

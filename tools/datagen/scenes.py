@@ -2,6 +2,10 @@
 
 from common import GRAVITY_Y, SCENE_NAME, SCENES, SCREEN_H, SCREEN_W, attr_line, attrs, esc, write
 from maps import PLANKS, rows
+from arena_points import (BONUS_ARENA_CRATES, CRATE_RETURNS, DROP_Y, FIGHTER_SPAWN_P1, FIGHTER_SPAWN_P2,
+                          FIGHTER_SPAWN_P2_CHOICE_2, FIGHTER_SPAWNS, HEALTH_BOX_DROPS, MONSTER_BIRTH,
+                          RESPAWN_SPOTS, SPAWNER_DROPS, SPAWNER_DROPS_OF_SCENE)
+from arena_points import LEVELS as LEVEL_POINTS
 
 # ---------------------------------------------------------------------------------------------
 # What the arenas share
@@ -15,39 +19,30 @@ LAYERS = [
 ]
 FRONT, MIDDLE, BACK, BARS = 3, 1, 0, 2
 
-SET_A = [(100, 50), (365, 50), (640, 50)]
-SET_B = [(220, 50), (365, 50), (525, 50)]
-SET_C = [(60, 50), (365, 50), (675, 50)]
-SET_D = [(58, 180), (322, 180), (220, 180), (440, 180)]
-
+# The levels' scenes and looks; where things appear in them is in arena_points.py.
+# `ai`: the computer opponent's jump points. It jumps towards one whose centre is within 100 px
+# of its own, so each sits under a plank it climbs through (and at least 100 px from a fighter
+# standing on that plank, so it leaves it there); where they lie was chosen by playing the
+# matches of tests/opponent with opponent-measure.
 LEVELS = {
-    1: dict(name="Waterfall", map="L1", tileset=3, background=190, bars=(20, 21), crates=SET_A,
-            spawns=[(0, 200), (800, 200), (0, 390), (800, 390)], drops=[(324, 460)], floor=448,
-            ai=[(104, 424), (712, 424), (264, 424), (560, 424), (408, 328)],
+    1: dict(name="Waterfall", map="L1", tileset=3, background=190, bars=(20, 21), floor=448,
+            ai=[(104, 424), (712, 424), (360, 424), (392, 424), (392, 328), (104, 144), (328, 240), (488, 240)],
             scenes={"single": 0, "multi": 24, "endless": 23}),
-    2: dict(name="Tomb", map="L2", tileset=80, background=199, bars=(13, 14), crates=SET_A,
-            spawns=[(800, 360), (0, 360), (680, 166), (110, 166)], drops=[(190, 310), (510, 630)],
-            floor=448,
-            ai=[(144, 424), (680, 424), (176, 360), (648, 360), (232, 200), (584, 200)],
+    2: dict(name="Tomb", map="L2", tileset=80, background=199, bars=(13, 14), floor=448,
+            ai=[(40, 424), (344, 424), (376, 424), (360, 328), (408, 328), (440, 336)],
             scenes={"single": 2, "multi": 29, "endless": 25}),
-    3: dict(name="Future", map="L3", tileset=152, background=200, bars=(13, 14), crates=SET_A,
-            spawns=[(0, 166), (800, 166), (0, 360), (800, 360)], drops=[(25, 160), (440, 600)],
-            floor=448,
-            ai=[(104, 424), (712, 424), (232, 424), (624, 424), (408, 360)],
+    3: dict(name="Future", map="L3", tileset=152, background=200, bars=(13, 14), floor=448,
+            ai=[(104, 424), (712, 424), (360, 336), (392, 336), (408, 328), (456, 328)],
             scenes={"single": 4, "multi": 30, "endless": 26}),
-    4: dict(name="Pyramid", map="L4", tileset=153, background=201, bars=(13, 14), crates=SET_B,
-            spawns=[(276, 265), (524, 265), (0, 460), (800, 460)], drops=[(370, 470)], floor=512,
-            ai=[(136, 488), (688, 488), (224, 392), (592, 392), (320, 296), (528, 296), (168, 392)],
+    4: dict(name="Pyramid", map="L4", tileset=153, background=201, bars=(13, 14), floor=512,
+            ai=[(168, 488)],
             scenes={"single": 5, "multi": 27, "endless": 31}),
-    5: dict(name="Castle", map="L5", tileset=229, background=202, bars=(16, 17), crates=SET_C,
-            spawns=[(0, 168), (800, 168), (0, 330), (800, 330)], drops=[(15, 115), (720, 820)],
-            floor=480,
-            ai=[(96, 456), (720, 456), (176, 360), (640, 360)],
+    5: dict(name="Castle", map="L5", tileset=229, background=202, bars=(16, 17), floor=480,
+            ai=[(72, 456), (744, 456), (808, 368)],
             scenes={"single": 6, "multi": 32, "endless": 28}),
 }
 
-RESPAWNS = [(160, 330), (320, 75), (400, 75), (750, 75), (630, 330)]
-FIGHTER_SPAWN_X = [70, 500, 725]  # 32 px wide; they fall straight down from y 50
+FIGHTER_SPAWN_X = [x for x, _ in FIGHTER_SPAWNS]  # 32 px wide; they fall straight down
 
 
 def initial_crates(crates):
@@ -62,7 +57,7 @@ def initial_crates(crates):
 def add_initial_crates(s, crates):
     for aid, (i, (x, y)) in zip((22, 23), initial_crates(crates)):
         s.actor(aid, 16, x, y, FRONT, "crate at return point %d, clear of the fighters' spawns; falls in at the start" % i)
-HEALTH_DROPS = [(350, 50), (465, 50), (210, 50), (605, 50)]
+
 
 # HUD pieces: (scene actor id, type, x, y); player 2 mirrored (x' = 832 - x - width).
 HUD = [
@@ -141,6 +136,9 @@ class Scene:
                            ("behaviors", self.behaviours), ("points", self.points)):
             if lines:
                 L.append("  <%s>" % tag)
+                if tag == "points":
+                    L.append("    <!-- generated from tools/datagen/arena_points.py, which also writes the scripts'"
+                             " copy scripts/registry/ArenaPoints.h: edit there -->")
                 L.extend(lines)
                 L.append("  </%s>" % tag)
         L.append("</scene>")
@@ -179,12 +177,13 @@ def plank_notes(mapname):
 
 
 def add_planks(s, mapname, first_id):
-    aid = first_id
-    for kind, x, y in PLANKS[mapname]:
+    """Planks 1-3 take the ids from first_id on, the others the ids from 60 on (the ids in
+    between belong to the warp marker and the jump points)."""
+    for i, (kind, x, y) in enumerate(PLANKS[mapname]):
+        aid = first_id + 2 * i if i < 3 else 60 + 2 * (i - 3)
         p1, p2, w = PLANK_TYPES[kind]
         s.actor(aid, p1, x, y, MIDDLE, "plank for player 1, %d px wide" % w)
         s.actor(aid + 1, p2, x, y, MIDDLE, "the same plank for player 2 (invisible)")
-        aid += 2
 
 
 def add_guns_and_hud(s):
@@ -195,17 +194,23 @@ def add_guns_and_hud(s):
 
 
 def add_common_points(s, crates, monster_birth=True):
-    s.point("fighter spawn P1", 70, 50)
-    s.point("fighter spawn P2", 500, 50)
-    s.point("fighter spawn P2 choice 2", 725, 50)
-    for i, (x, y) in enumerate(RESPAWNS, 1):
+    s.point("fighter spawn P1", *FIGHTER_SPAWN_P1)
+    s.point("fighter spawn P2", *FIGHTER_SPAWN_P2)
+    s.point("fighter spawn P2 choice 2", *FIGHTER_SPAWN_P2_CHOICE_2)
+    for i, (x, y) in enumerate(RESPAWN_SPOTS, 1):
         s.point("fighter respawn %d" % i, x, y)
-    for i, (x, y) in enumerate(HEALTH_DROPS, 1):
+    for i, (x, y) in enumerate(HEALTH_BOX_DROPS, 1):
         s.point("health box drop %d" % i, x, y)
     for i, (x, y) in enumerate(crates, 1):
         s.point("crate return %d" % i, x, y)
     if monster_birth:
-        s.point("monster birth", 0, 0)
+        s.point("monster birth", *MONSTER_BIRTH)
+
+
+def add_drops(s, drops):
+    for i, (a, b) in enumerate(drops, 1):
+        s.point("monster drop %d from" % i, a, DROP_Y)
+        s.point("monster drop %d to" % i, b, DROP_Y)
 
 
 def arena(level, kind):
@@ -220,7 +225,8 @@ def arena(level, kind):
     p1bar, p2bar = lv["bars"]
     s.actor(p1bar, 72, 44, 4, BARS, "player 1's health bar: x = ceil(7.5 H) - 106, 44 at full health")
     s.actor(p2bar, 74, 640, 4, BARS, "player 2's health bar: x = 790 - floor(7.5 H2), 640 at full health")
-    c = lv["crates"]
+    points = LEVEL_POINTS[level]
+    c = CRATE_RETURNS[points["crates"]]
     add_initial_crates(s, c)
     add_planks(s, lv["map"], 24)
     if kind != "endless":
@@ -235,12 +241,10 @@ def arena(level, kind):
         s.behaviour("AI", "Design_94_94_AI", comment="the computer plays player 2")
     add_common_points(s, c, monster_birth=(kind != "endless"))
     if kind != "endless":
-        for i, (x, y) in enumerate(lv["spawns"], 1):
+        for i, (x, y) in enumerate(points["monster_spawns"], 1):
             s.point("monster spawn %d" % i, x, y)
     else:
-        for i, (a, b) in enumerate(lv["drops"], 1):
-            s.point("monster drop %d from" % i, a, -100)
-            s.point("monster drop %d to" % i, b, -100)
+        add_drops(s, points["endless_drops"])
     return s
 
 
@@ -248,21 +252,21 @@ def level6or7(sid, background):
     s = Scene(sid, "arena of its own, reached by no scene switch", background)
     s.tiles = (259, "L6", plank_notes("L6"))
     add_guns_and_hud(s)
-    add_initial_crates(s, SET_D)
+    crates = CRATE_RETURNS[BONUS_ARENA_CRATES]
+    add_initial_crates(s, crates)
     add_planks(s, "L6", 24)
     s.behaviour("HUD", "Design_7_7_HUD", comment="match start, music, Escape, replacement monsters")
     s.behaviour("HealthSpawn", "Design_68_68_HealthSpawn", comment="a health box every 15 s")
-    add_common_points(s, SET_D)
+    add_common_points(s, crates)
     return s
 
 
-def spawner(sid, mapname, tileset, background, drops):
+def spawner(sid, mapname, tileset, background):
     s = Scene(sid, "monster spawner, reached by no scene switch", background)
     note = "the planks of this map are not placed here" if PLANKS[mapname] else "a plain floor"
     s.tiles = (tileset, mapname, [note])
-    for i, (a, b) in enumerate(drops, 1):
-        s.point("monster drop %d from" % i, a, -100)
-        s.point("monster drop %d to" % i, b, -100)
+    drops = SPAWNER_DROPS_OF_SCENE[s.name]
+    add_drops(s, SPAWNER_DROPS[drops] if drops else [])
     return s
 
 
@@ -363,12 +367,12 @@ def all_scenes():
             out.append(arena(level, kind))
     out.append(level6or7(7, 203))
     out.append(level6or7(14, 204))
-    out.append(spawner(16, "L1", 3, 190, [(324, 460)]))
-    out.append(spawner(17, "FLOOR", 261, 219, []))
-    out.append(spawner(18, "FLOOR", 261, 220, []))
-    out.append(spawner(19, "L4", 153, 201, [(450, 550)]))
-    out.append(spawner(20, "L5", 229, 202, [(30, 80), (715, 775)]))
-    out.append(spawner(22, "L5", 229, 202, [(30, 80), (715, 775)]))
+    out.append(spawner(16, "L1", 3, 190))
+    out.append(spawner(17, "FLOOR", 261, 219))
+    out.append(spawner(18, "FLOOR", 261, 220))
+    out.append(spawner(19, "L4", 153, 201))
+    out.append(spawner(20, "L5", 229, 202))
+    out.append(spawner(22, "L5", 229, 202))
     out.append(menu())
     out.append(options())
     out.append(controls())

@@ -48,7 +48,7 @@ void HeadlessPlatform::drawFrame(Engine& engine) {
     ++framesDrawn;
 }
 
-void HeadlessPlatform::showFatalError(const std::string& title, const std::string& text) {
+void HeadlessPlatform::showFatalError(const std::string& title, const std::string& text, int /*exitStatus*/) {
     fatalErrors.emplace_back(title, text);
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }

@@ -45,7 +45,7 @@ public:
     void closeWindow() override { closed = true; }
     ImageLoader* images() override { return &loader; }
     AudioDevice* audio() override { return &audioDevice; }
-    void showFatalError(const std::string& title, const std::string& text) override;
+    void showFatalError(const std::string& title, const std::string& text, int exitStatus) override;
     void openWebPage(const std::string& url) override { openedPages.push_back(url); }
 
     // What tests read.

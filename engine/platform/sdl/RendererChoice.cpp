@@ -34,4 +34,17 @@ bool isSoftwareRasteriser(std::string_view glRenderer) {
     return false;
 }
 
+std::string namedRendererProblem(std::string_view named, const std::vector<std::string>& available) {
+    auto same = [&](const std::string& name) {
+        return name.size() == named.size() && std::equal(name.begin(), name.end(), named.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    const std::string asks = "SDL_RENDER_DRIVER asks for \"" + std::string(named) + "\"";
+    if (std::any_of(available.begin(), available.end(), same)) return asks + ", which could not be made";
+    std::string list;
+    for (const std::string& name : available) list += (list.empty() ? "" : ", ") + name;
+    return asks + ", which is not one of SDL's renderers (" + (list.empty() ? "none" : list) + ")";
+}
+
 }  // namespace tarvex

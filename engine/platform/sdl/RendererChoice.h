@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvex {
 
@@ -30,5 +31,10 @@ std::optional<std::string> softwareBeforeTrying(bool hardwareAsked, const char* 
 
 // Whether a GL renderer string names a software rasteriser.
 bool isSoftwareRasteriser(std::string_view glRenderer);
+
+// Why SDL did not make the renderer SDL_RENDER_DRIVER names (`named`): it is not
+// one of SDL's renderers (`available`, compared without case, as SDL does), or
+// it could not be made here. SDL then makes the first of its own that it can.
+std::string namedRendererProblem(std::string_view named, const std::vector<std::string>& available);
 
 }  // namespace tarvex

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include <SDL_image.h>
 
@@ -39,7 +41,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, int width, int height, Uint
 
 SceneRenderer::~SceneRenderer() {
     forget();
-    for (SDL_Texture* t : {scene_, shaken_, snapshot_, scratch_})
+    for (SDL_Texture* t : {scene_, shaken_, snapshot_, scratch_, beneath_})
         if (t) SDL_DestroyTexture(t);
     retireRenderer(id_);
 }
@@ -50,12 +52,20 @@ void SceneRenderer::forget() {
     layerCanvases_.clear();
     if (hud_.texture) SDL_DestroyTexture(hud_.texture);
     hud_ = Canvas{};
+    beneathDepth_ = 0;
+    beneathKey_.clear();
+    lastKey_.clear();
 }
 
 SDL_Texture* SceneRenderer::textureOf(const Image* image, const TintFilter* tint) {
     if (!image) return nullptr;
     SdlImage* native = sdlImageOf(*image);
-    return native ? native->texture(renderer_, id_, tint) : nullptr;
+    SDL_Texture* tex = native ? native->texture(renderer_, id_, tint) : nullptr;
+    // Every picture the scene draws comes through here.
+    const SDL_ScaleMode mode = Engine::SMOOTHING ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_ScaleMode now;
+    if (tex && SDL_GetTextureScaleMode(tex, &now) == 0 && now != mode) SDL_SetTextureScaleMode(tex, mode);
+    return tex;
 }
 
 void SceneRenderer::setColour(std::uint32_t rgb, double alpha) {
@@ -76,6 +86,7 @@ bool SceneRenderer::resetCanvas(Canvas& c, int w, int h) {
         c.rows = (h + kCell - 1) / kCell;
     }
     c.used.assign(static_cast<size_t>(c.cols * c.rows), 0);
+    c.version = ++changes_;
     SDL_SetRenderTarget(renderer_, c.texture);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -108,6 +119,7 @@ void SceneRenderer::updateCanvas(Engine& engine, Canvas& c, const void* owner, c
         c.drawn = 0;
         c.tiles = false;
         c.empty = true;
+        c.version = ++changes_;
         std::fill(c.used.begin(), c.used.end(), 0);
     }
 
@@ -117,6 +129,7 @@ void SceneRenderer::updateCanvas(Engine& engine, Canvas& c, const void* owner, c
         if (!needTiles) c.tiles = true;
     }
     if (!needTiles && c.drawn == pictures.size()) return;
+    c.version = ++changes_;
 
     if (c.empty) {
         if (!resetCanvas(c, w, h)) return;
@@ -227,7 +240,9 @@ void SceneRenderer::drawActor(Engine& engine, const Actor& a) {
     SDL_Rect src{frame * fw, 0, fw, fh};
 
     double w = anim->width > 0 ? anim->width : fw, h = anim->height > 0 ? anim->height : fh;
-    double cx = a.getScreenX() + w / 2, cy = a.getScreenY() + h / 2;
+    double left = a.getScreenX(), top = a.getScreenY();
+    if (Engine::PIXEL_SNAP) left = std::floor(left), top = std::floor(top);
+    double cx = left + w / 2, cy = top + h / 2;
     double dw = fw * std::abs(sx), dh = fh * std::abs(sy);
     double angle = a.getAngle();
     double reach = angle != 0 ? std::hypot(dw, dh) / 2 : 0;
@@ -464,24 +479,16 @@ void SceneRenderer::draw(Engine& engine) {
 
     SDL_SetRenderTarget(renderer_, scene_);
     double camX = engine.cameraX(), camY = engine.cameraY();
+    size_t firstWithActors = 0;
+    while (firstWithActors < byLayer_.size() && byLayer_[firstWithActors].empty()) ++firstWithActors;
+    const size_t held = drawBeneathActors(engine, camX, camY, std::min(firstWithActors, layers.size()));
     // The scene colour shows only where no opaque background covers the screen.
-    if (!coveredByBackground(engine, camX, camY)) {
+    if (held == 0 && !coveredByBackground(engine, camX, camY)) {
         setColour(def ? def->color : 0x000000, 1);
         SDL_RenderClear(renderer_);
     }
     for (size_t i = 0; i < layers.size(); ++i) {
-        for (int bg : layers[i]->backgrounds) {
-            const std::shared_ptr<Image>& img = engine.backgroundImage(bg);
-            SDL_Texture* tex = textureOf(img.get());
-            if (!tex) continue;
-            SdlImage* native = sdlImageOf(*img);
-            SDL_SetTextureBlendMode(tex, native && native->opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_FRect dst{static_cast<float>(-camX), static_cast<float>(-camY), static_cast<float>(img->width),
-                          static_cast<float>(img->height)};
-            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        }
-        copyCanvas(layerCanvases_[i], -camX, -camY);
+        if (i >= held) drawLayerBase(engine, i, camX, camY);
         for (const Actor* a : byLayer_[i]) drawActor(engine, *a);
     }
     copyCanvas(hud_, 0, 0);
@@ -489,6 +496,8 @@ void SceneRenderer::draw(Engine& engine) {
     g_.clearCommands();
     engine.runDrawingListeners(g_);
     drawCommands(g_);
+    if (Engine::DEBUG_DRAW) drawPhysicsOutlines(engine);
+    if (Engine::SHOW_STATS) drawStats(engine);
 
     // Shake moves the finished picture: it is shown at an offset (black around
     // it). Only while a transition is laid over a shaking scene is the moved
@@ -509,6 +518,156 @@ void SceneRenderer::draw(Engine& engine) {
     }
     drawTransition(engine);
     SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SceneRenderer::drawLayerBase(Engine& engine, size_t layer, double camX, double camY) {
+    for (int bg : engine.layers()[layer]->backgrounds) {
+        const std::shared_ptr<Image>& img = engine.backgroundImage(bg);
+        SDL_Texture* tex = textureOf(img.get());
+        if (!tex) continue;
+        SdlImage* native = sdlImageOf(*img);
+        SDL_SetTextureBlendMode(tex, native && native->opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_FRect dst{static_cast<float>(-camX), static_cast<float>(-camY), static_cast<float>(img->width),
+                      static_cast<float>(img->height)};
+        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    copyCanvas(layerCanvases_[layer], -camX, -camY);
+}
+
+void SceneRenderer::beneathKey(Engine& engine, size_t depth, double camX, double camY,
+                               std::vector<std::uintptr_t>& key) {
+    auto bits = [](double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return static_cast<std::uintptr_t>(b);
+    };
+    key.clear();
+    const SceneDef* def = engine.sceneDef();
+    key.push_back(reinterpret_cast<std::uintptr_t>(def));
+    key.push_back(static_cast<std::uintptr_t>(engine.currentSceneId()));
+    key.push_back(def ? def->color : 0);
+    key.push_back(bits(camX));
+    key.push_back(bits(camY));
+    key.push_back(depth);
+    for (size_t i = 0; i < depth; ++i) {
+        const Layer& layer = *engine.layers()[i];
+        key.push_back(reinterpret_cast<std::uintptr_t>(&layer));
+        for (int bg : layer.backgrounds) {
+            const Image* img = engine.backgroundImage(bg).get();
+            key.push_back(reinterpret_cast<std::uintptr_t>(img));
+            key.push_back(reinterpret_cast<std::uintptr_t>(textureOf(img)));
+        }
+        const Canvas& c = layerCanvases_[i];
+        key.push_back(reinterpret_cast<std::uintptr_t>(c.texture));
+        key.push_back(static_cast<std::uintptr_t>(c.version));
+    }
+}
+
+size_t SceneRenderer::drawBeneathActors(Engine& engine, double camX, double camY, size_t firstWithActors) {
+    const size_t layers = engine.layers().size();
+    if (layers == 0) return 0;
+    // The layer with the first actor is held too: its actors are drawn over its base.
+    const size_t want = std::min(layers, firstWithActors + 1);
+    beneathKey(engine, want, camX, camY, keyNow_);
+    if (beneathDepth_ == want && keyNow_ == beneathKey_) {
+        SDL_RenderCopy(renderer_, beneath_, nullptr, nullptr);
+        return want;
+    }
+    // Changed: drawn out until it holds still (a scrolling camera never does).
+    const bool steady = keyNow_ == lastKey_;
+    lastKey_ = keyNow_;
+    beneathDepth_ = 0;
+    if (!steady) return 0;
+    if (!beneath_) {
+        beneath_ = makeTarget(renderer_, width_, height_, pictureFormat_);
+        if (!beneath_) return 0;
+        SDL_SetTextureBlendMode(beneath_, SDL_BLENDMODE_NONE);
+    }
+    SDL_SetRenderTarget(renderer_, beneath_);
+    if (!coveredByBackground(engine, camX, camY)) {
+        const SceneDef* def = engine.sceneDef();
+        setColour(def ? def->color : 0x000000, 1);
+        SDL_RenderClear(renderer_);
+    }
+    for (size_t i = 0; i < want; ++i) drawLayerBase(engine, i, camX, camY);
+    SDL_SetRenderTarget(renderer_, scene_);
+    beneathKey_ = keyNow_;
+    beneathDepth_ = want;
+    SDL_RenderCopy(renderer_, beneath_, nullptr, nullptr);
+    return want;
+}
+
+void SceneRenderer::drawPhysicsOutlines(Engine& engine) {
+    const PhysicsWorld* world = engine.physicsWorld();
+    if (!world) return;
+    world->outlines(outlines_);
+    const double camX = engine.cameraX(), camY = engine.cameraY();
+    for (const ShapeOutline& o : outlines_) {
+        points_.clear();
+        // On whole pixels: Box2D's floats put 320 at 319.99998.
+        for (const auto& [x, y] : o.points) points_.emplace_back(std::round(x - camX), std::round(y - camY));
+        // Still shapes (the tiles) green, moving bodies magenta.
+        drawStroke(points_, o.closed, o.moving ? 0xFF40FF : 0x40FF40, 1.0, 1.0);
+    }
+}
+
+namespace {
+// A 3 x 5 pixel font for the performance overlay: five rows, the left pixel the high bit.
+const std::uint8_t* overlayGlyph(char c) {
+    static const std::uint8_t digits[10][5] = {
+        {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+        {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+    };
+    struct Letter {
+        char c;
+        std::uint8_t rows[5];
+    };
+    static const Letter letters[] = {
+        {'.', {0, 0, 0, 0, 2}}, {'A', {2, 5, 7, 5, 5}}, {'C', {7, 4, 4, 4, 7}}, {'E', {7, 4, 6, 4, 7}},
+        {'F', {7, 4, 6, 4, 4}}, {'M', {5, 7, 7, 5, 5}}, {'O', {7, 5, 5, 5, 7}}, {'P', {7, 5, 7, 4, 4}},
+        {'R', {6, 5, 6, 5, 5}}, {'S', {7, 4, 7, 1, 7}}, {'T', {7, 2, 2, 2, 2}},
+    };
+    if (c >= '0' && c <= '9') return digits[c - '0'];
+    for (const Letter& l : letters)
+        if (l.c == c) return l.rows;
+    return nullptr;
+}
+}  // namespace
+
+void SceneRenderer::drawStats(Engine& engine) {
+    // Frames per second over about half a second.
+    const std::uint64_t now = SDL_GetPerformanceCounter(), freq = SDL_GetPerformanceFrequency();
+    if (statsFrames_ == 0) statsSince_ = now;
+    ++statsFrames_;
+    const double span = static_cast<double>(now - statsSince_) / static_cast<double>(freq);
+    if (span >= 0.5) {
+        fps_ = (statsFrames_ - 1) / span;
+        statsFrames_ = 1;
+        statsSince_ = now;
+    }
+    int live = 0;
+    for (const Actor* a : engine.actors()) live += !a->recycled && !a->dead;
+    char text[64];
+    std::snprintf(text, sizeof text, "FPS %.0f STEP %.2f MS ACTORS %d", fps_, engine.stepCostMs(), live);
+
+    constexpr int kPixel = 2, kAdvance = 4 * kPixel, kPad = 3, kLeft = 4, kTop = 4;
+    const int length = static_cast<int>(std::strlen(text));
+    const SDL_Rect box{kLeft, kTop, length * kAdvance - kPixel + 2 * kPad, 5 * kPixel + 2 * kPad};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    setColour(0x000000, 0.6);
+    SDL_RenderFillRect(renderer_, &box);
+    glyphRects_.clear();
+    for (int i = 0; i < length; ++i) {
+        const std::uint8_t* rows = overlayGlyph(text[i]);
+        if (!rows) continue;
+        for (int r = 0; r < 5; ++r)
+            for (int q = 0; q < 3; ++q)
+                if (rows[r] & (4 >> q))
+                    glyphRects_.push_back({kLeft + kPad + i * kAdvance + q * kPixel, kTop + kPad + r * kPixel, kPixel, kPixel});
+    }
+    setColour(0xFFFFFF, 1);
+    SDL_RenderFillRects(renderer_, glyphRects_.data(), static_cast<int>(glyphRects_.size()));
 }
 
 bool SceneRenderer::coveredByBackground(Engine& engine, double camX, double camY) {

@@ -4,12 +4,26 @@
 // Order, back to front: the scene colour (left out where an opaque background
 // covers the screen); then each layer from the back: its backgrounds, its tiles
 // and the pictures attached to it, its actors in creation order; then the HUD
-// pictures; then what the drawing listeners drew. Screen shake moves the whole
-// picture: it is shown at an offset; a fade or crossfade is laid over it last.
+// pictures; then what the drawing listeners drew; then, when the engine asks for
+// them, the physics shapes' outlines (Engine::DEBUG_DRAW) and the performance
+// overlay (Engine::SHOW_STATS). Screen shake moves the whole picture: it is shown
+// at an offset; a fade or crossfade is laid over it last.
+//
+// Pictures are smoothed where they are drawn scaled or turned when
+// Engine::SMOOTHING is on, and actors are drawn at whole pixels, their positions
+// rounded down, when Engine::PIXEL_SNAP is on.
 //
 // A layer's tiles and attached pictures never move, so they are drawn once into
 // the layer's own canvas, each picture as it arrives; a frame only copies the
 // parts of the canvas that hold something. The HUD pictures work the same way.
+//
+// What lies beneath the first actor (the scene colour, and the backgrounds and
+// canvases of the layers up to the first one with an actor) is kept as one
+// opaque picture, drawn again once it has stayed the same for two frames after a
+// change (a picture attached to one of those layers, another camera position, an
+// actor on another layer, another scene), and drawn out directly while it changes.
+// A frame starts with a plain copy of it; the pixels are the same as if it were
+// drawn out.
 
 #include <cstdint>
 #include <memory>
@@ -73,6 +87,7 @@ private:
         int cols = 0, rows = 0;
         std::vector<std::uint8_t> used;
         bool empty = true;
+        std::uint64_t version = 0;  // its last change, by the renderer's count of changes
     };
     static constexpr int kCell = 32;
 
@@ -89,6 +104,17 @@ private:
     void drawStroke(const std::vector<std::pair<double, double>>& points, bool closed, std::uint32_t colour,
                     double alpha, double size);
     void drawTransition(Engine& engine);
+    void drawPhysicsOutlines(Engine& engine);
+    void drawStats(Engine& engine);
+    // A layer's backgrounds and canvas, at the camera.
+    void drawLayerBase(Engine& engine, size_t layer, double camX, double camY);
+    // Lays the picture of what lies beneath the first actor into the scene, drawn
+    // afresh when it changed; returns how many layers' bases it holds (0: none,
+    // the scene colour not drawn either: they are to be drawn out). `firstWithActors`:
+    // the first layer with an actor to draw, or the number of layers.
+    size_t drawBeneathActors(Engine& engine, double camX, double camY, size_t firstWithActors);
+    // What the picture beneath the actors is drawn from, for `depth` layers.
+    void beneathKey(Engine& engine, size_t depth, double camX, double camY, std::vector<std::uintptr_t>& key);
     // Whether the first background drawn is opaque and covers the whole screen.
     bool coveredByBackground(Engine& engine, double camX, double camY);
     // Draws the last picture moved by the shake, black around it, into `into`
@@ -105,6 +131,16 @@ private:
     SDL_Texture* snapshot_ = nullptr;  // a picture of the old scene
     SDL_Texture* scratch_ = nullptr;   // see-through outlines are drawn here first
     SDL_Texture* output_ = nullptr;
+    SDL_Texture* beneath_ = nullptr;  // what lies beneath the first actor
+    size_t beneathDepth_ = 0;         // the layers it holds; 0: not drawn
+    std::vector<std::uintptr_t> beneathKey_, keyNow_, lastKey_;
+    std::uint64_t changes_ = 0;  // canvas changes so far: no two are numbered alike
+    std::vector<ShapeOutline> outlines_;
+    std::vector<std::pair<double, double>> points_;
+    std::vector<SDL_Rect> glyphRects_;
+    std::uint64_t statsSince_ = 0;  // performance counter at the start of the frame count
+    int statsFrames_ = 0;
+    double fps_ = 0;
     bool haveSnapshot_ = false;
     int shakeX_ = 0, shakeY_ = 0;  // the last picture's offset
     std::vector<Canvas> layerCanvases_;

@@ -31,8 +31,10 @@ bool SdlAudio::open() {
     }
     Mix_Init(MIX_INIT_OGG);  // WAV needs nothing; without OGG support those files report when loaded
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // SDL's audio is left up for the rest of the program: shutting it down
+        // costs about 100 ms with some of its back ends (ALSA's among them), a wait
+        // for nothing at the start, or at the end with the window still shown.
         Log::error(std::string("No audio device (") + Mix_GetError() + "): the game goes on without sound");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystem_ = false;
         return false;
     }

@@ -2,7 +2,7 @@
 // Sound through SDL_mixer: 32 channels, a sound on a busy channel replaces what
 // played there, loops repeat until stopped, channel volumes 0..1. Decoded sounds
 // are kept per file. When no audio device opens, one message says so and every
-// call does nothing from then on.
+// call does nothing from then on; SDL's audio subsystem is then left up.
 //
 // SDL_mixer tells from its audio thread when a channel has finished; that only
 // sets a flag here. takeFinished() hands the finished channels to the caller on

@@ -1,15 +1,23 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -51,6 +59,27 @@ std::string glRendererOf(SDL_Renderer* renderer) {
 SDL_Renderer* softwareRendererOn(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+// While the fatal error's box is up: the exit status a request to end the
+// program ends it with, and the program's own process id.
+struct FatalBox {
+    volatile std::sig_atomic_t up = 0;
+    int exitStatus = 0;
+    pid_t parent = 0;
+};
+FatalBox gBox;
+
+void endFromTheBox(int) { ::_exit(gBox.exitStatus); }
+
+// In a process forked while the box is up (SDL shows its X11 box from one): it
+// is killed when the program ends, so the box never outlives it.
+void boxChildEndsWithItsParent() {
+    if (!gBox.up) return;
+#ifdef __linux__
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    if (::getppid() != gBox.parent) ::_exit(1);  // the program ended before the line above
 }
 
 bool askedFor(const char* driver) {
@@ -160,12 +189,24 @@ SDL_Renderer* SdlPlatform::makeRenderer(const WindowRequest& request) {
     std::string why;
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (named && *named) {
-        // The user's choice: SDL makes the renderer it names.
+        // The user's choice: SDL makes the renderer it names, or when it has none
+        // of that name or cannot make it, the first accelerated one it can.
+        std::vector<std::string> available;
+        for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+            SDL_RendererInfo info{};
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name) available.emplace_back(info.name);
+        }
         if (SDL_Renderer* r = SDL_CreateRenderer(window_, -1, accelerated)) {
-            Log::info("Drawing with the " + rendererName(r) + " renderer, as SDL_RENDER_DRIVER asks");
+            const std::string made = rendererName(r);
+            if (SDL_strcasecmp(made.c_str(), named) == 0)
+                Log::info("Drawing with the " + made + " renderer, as SDL_RENDER_DRIVER asks");
+            else
+                Log::info("Drawing with the " + made + " renderer: " + namedRendererProblem(named, available) +
+                          ", so SDL fell back to " + made);
             return r;
         }
-        why = std::string("the renderer SDL_RENDER_DRIVER names could not be made (") + SDL_GetError() + ")";
+        why = namedRendererProblem(named, available) + ", and SDL could make no other accelerated renderer (" +
+              SDL_GetError() + ")";
     } else if (auto before = softwareBeforeTrying(request.flags & kFlagHardware, std::getenv("LIBGL_ALWAYS_SOFTWARE"),
                                                   device)) {
         why = *before;
@@ -330,15 +371,50 @@ void SdlPlatform::present() {
     SDL_Texture* picture = scene_->picture();
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
     const SDL_Point shift = scene_->pictureOffset();
-    int ow = width_, oh = height_;
-    if (shift.x || shift.y) {
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    if (!shift.x && !shift.y) {
+        SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        return;
     }
-    SDL_Rect dst{static_cast<int>(std::lround(static_cast<double>(shift.x) * ow / width_)),
-                 static_cast<int>(std::lround(static_cast<double>(shift.y) * oh / height_)), ow, oh};
-    SDL_RenderCopy(renderer_, picture, nullptr, shift.x || shift.y ? &dst : nullptr);
+    int ow = width_, oh = height_;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // Only the part of the picture that stays in the window is copied, into the
+    // part of the window it covers: nothing is drawn outside the window for SDL
+    // to clip, and only the uncovered bands are painted black.
+    // The source is cut where the window cuts the moved stretch, to the nearest
+    // picture pixel. The stretch of that part matches the whole picture's moved
+    // but for a stretched column or row here and there a window pixel to one side
+    // (SDL's software renderer stretches a clipped copy whole into a new window-sized
+    // picture first, every frame).
+    const int dx = static_cast<int>(std::lround(static_cast<double>(shift.x) * ow / width_));
+    const int dy = static_cast<int>(std::lround(static_cast<double>(shift.y) * oh / height_));
+    auto cut = [](int d, int size, int out, int& from, int& length) {
+        const double cutOff = static_cast<double>(std::abs(d)) * size / out;
+        if (d < 0) {
+            from = static_cast<int>(std::floor(cutOff + 0.5));
+            length = size - from;
+        } else {
+            from = 0;
+            length = static_cast<int>(std::floor(size - cutOff + 0.5));
+        }
+    };
+    SDL_Rect src{};
+    cut(dx, width_, ow, src.x, src.w);
+    cut(dy, height_, oh, src.y, src.h);
+    const SDL_Rect dst{std::max(0, dx), std::max(0, dy), ow - std::abs(dx), oh - std::abs(dy)};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) {
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_Rect bands[2];
+    int n = 0;
+    if (dy) bands[n++] = SDL_Rect{0, dy > 0 ? 0 : oh + dy, ow, std::abs(dy)};
+    if (dx) bands[n++] = SDL_Rect{dx > 0 ? 0 : ow + dx, dst.y, std::abs(dx), dst.h};
+    SDL_RenderFillRects(renderer_, bands, n);
+    SDL_RenderCopy(renderer_, picture, &src, &dst);
     SDL_RenderPresent(renderer_);
 }
 
@@ -360,11 +436,27 @@ void SdlPlatform::closeWindow() {
     quit_ = true;
 }
 
-void SdlPlatform::showFatalError(const std::string& title, const std::string& text) {
+void SdlPlatform::showFatalError(const std::string& title, const std::string& text, int exitStatus) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     if (options_.offscreen) return;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_) != 0)
-        std::fprintf(stderr, "(no message box: %s)\n", SDL_GetError());
+    // SDL's own handlers turn SIGTERM and SIGINT into quit events, which nothing
+    // reads while the box is up (on X11 SDL waits for the process that shows it),
+    // so ours end the program instead; the box's process ends with it.
+    static std::once_flag childHandler;
+    std::call_once(childHandler, [] { ::pthread_atfork(nullptr, nullptr, boxChildEndsWithItsParent); });
+    gBox.exitStatus = exitStatus;
+    gBox.parent = ::getpid();
+    struct sigaction end {}, oldTerm {}, oldInt {};
+    end.sa_handler = endFromTheBox;
+    sigemptyset(&end.sa_mask);
+    ::sigaction(SIGTERM, &end, &oldTerm);
+    ::sigaction(SIGINT, &end, &oldInt);
+    gBox.up = 1;
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+    gBox.up = 0;
+    ::sigaction(SIGTERM, &oldTerm, nullptr);
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    if (shown != 0) std::fprintf(stderr, "(no message box: %s)\n", SDL_GetError());
 }
 
 void SdlPlatform::openWebPage(const std::string& url) {

@@ -49,7 +49,7 @@ public:
     void closeWindow() override;
     ImageLoader* images() override { return &images_; }
     AudioDevice* audio() override { return &audio_; }
-    void showFatalError(const std::string& title, const std::string& text) override;
+    void showFatalError(const std::string& title, const std::string& text, int exitStatus) override;
     void openWebPage(const std::string& url) override;
 
     // For the runner, tests and benchmarks.
