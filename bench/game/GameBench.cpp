@@ -2,7 +2,8 @@
 // - loading a scene: reading its data files and starting it (Box2D world, every
 //   actor and script), headless, with pictures read for their size only;
 // - one 10 ms logic step of a versus match with bullets in flight, and of an
-//   two-player endless level with 20 monsters and both players firing;
+//   two-player endless level with 20 monsters and both players firing, with the
+//   heap allocations the steps make;
 // - one drawn frame of that versus match on SDL's software renderer, offscreen,
 //   with the heap allocations it makes (this program counts every operator new);
 // - a five-minute match against the computer opponent, step by step;
@@ -229,12 +230,15 @@ public:
         trigger();
         if (refillDue()) keep();
         ++n_;
+        const long long before = tarvex::bench::allocationsSoFar();
         game.engine().step();
+        stepAllocations += tarvex::bench::allocationsSoFar() - before;
     }
     int bullets() const { return game.live(ids::type::kPistolBulletP1) + game.live(ids::type::kPistolBulletP2); }
     bool bothIn() const { return p1_->isAlive() && p2_->isAlive(); }
 
     HeadlessGame game;
+    long long stepAllocations = 0;  // heap allocations made by the engine's steps
 
 private:
     // Every shot pushes its fighter back a little: they are put back now and then.
@@ -263,6 +267,7 @@ private:
 
 void stepVersusMatch(benchmark::State& state, int fireSteps) {
     VersusUnderFire match(fireSteps);
+    match.stepAllocations = 0;
     int steps = 0, samples = 0;
     double actors = 0, bullets = 0;
     for (auto _ : state) {
@@ -276,6 +281,7 @@ void stepVersusMatch(benchmark::State& state, int fireSteps) {
     }
     state.counters["actors"] = steps ? actors / steps : 0;
     state.counters["bullets"] = samples ? bullets / samples : 0;
+    state.counters["allocs/step"] = steps ? static_cast<double>(match.stepAllocations) / steps : 0;
     if (!match.bothIn()) state.SetLabel("a fighter left the match while measuring");
 }
 void BM_StepVersusMatch(benchmark::State& state, int fireSteps) {
@@ -449,6 +455,7 @@ void stepEndless20Monsters(benchmark::State& state, int fireSteps) {
     }
 
     int steps = 0, samples = 0;
+    long long allocations = 0;  // made by the engine's steps
     double actors = 0, monsters = 0;
     const double kills = Engine::getGameAttribute("Hordecount1").asNumber() +
                          Engine::getGameAttribute("Hordecount2").asNumber();
@@ -462,12 +469,15 @@ void stepEndless20Monsters(benchmark::State& state, int fireSteps) {
             state.ResumeTiming();
         }
         ++n;
+        const long long before = tarvex::bench::allocationsSoFar();
         game.engine().step();
+        allocations += tarvex::bench::allocationsSoFar() - before;
         actors += static_cast<double>(game.engine().actors().size());
         ++steps;
     }
     state.counters["actors"] = steps ? actors / steps : 0;
     state.counters["monsters"] = samples ? monsters / samples : 0;
+    state.counters["allocs/step"] = steps ? static_cast<double>(allocations) / steps : 0;
     state.counters["kills_per_s"] =
         steps ? (Engine::getGameAttribute("Hordecount1").asNumber() + Engine::getGameAttribute("Hordecount2").asNumber() -
                  kills) / (steps * Engine::kStepMs / 1000.0)

@@ -283,6 +283,15 @@ void Actor::resetForLife() {
 }
 
 void Actor::dropScripts() {
+    if (calling_ > 0) {
+        auto keep = [&](auto& list) {
+            for (auto& l : list) dropped_.push_back(std::move(l));
+        };
+        keep(updateListeners_);
+        keep(drawListeners_);
+        keep(collisionListeners_);
+        keep(mouseOverListeners_);
+    }
     updateListeners_.clear();
     drawListeners_.clear();
     collisionListeners_.clear();
@@ -342,8 +351,16 @@ void Actor::callListeners(Listeners<Fn>& list, const Args&... args) {
     const unsigned life = life_;
     // By index, up to the count at the start: a listener may add listeners or end the life.
     const size_t count = list.size();
+    struct Calling {
+        Actor& a;
+        explicit Calling(Actor& actor) : a(actor) { ++a.calling_; }
+        ~Calling() {
+            if (--a.calling_ == 0) a.dropped_.clear();
+        }
+    } calling(*this);
     for (size_t k = 0; k < count && k < list.size() && inLife(life); ++k) {
-        auto l = list[k];  // a copy: the list may be cleared while the listener runs
+        // Held by the list, or by dropped_ once the list is cleared while it runs.
+        const Listener<Fn>* l = list[k].get();
         if (l->life == life && (!l->owner || l->owner->enabled())) l->fn(args...);
     }
 }

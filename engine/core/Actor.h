@@ -251,6 +251,10 @@ private:
     Listeners<Script::DrawFn> drawListeners_;
     Listeners<Script::CollisionFn> collisionListeners_;
     Listeners<Script::MouseOverFn> mouseOverListeners_;
+    // While listeners of this actor run (how deep), the records of those dropped
+    // meanwhile are kept here: a running listener's record must outlive its call.
+    int calling_ = 0;
+    std::vector<std::shared_ptr<const void>> dropped_;
     std::vector<Collision> events_;  // this step's collision events
     bool mouseWasOver_ = false;
     bool listedInScene_ = false;

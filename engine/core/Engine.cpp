@@ -29,6 +29,10 @@ Engine::Engine(GameDataSource& data, EngineDevices devices) : data_(data), devic
     for (const auto& [id, def] : g.actorTypes) {
         auto sp = g.sprites.find(def.spriteId);
         types_[id] = std::make_unique<ActorType>(def, sp == g.sprites.end() ? nullptr : &sp->second);
+        if (id >= 0 && id < kTypesByIdLimit) {
+            if (typesById_.size() <= static_cast<std::size_t>(id)) typesById_.resize(static_cast<std::size_t>(id) + 1);
+            typesById_[static_cast<std::size_t>(id)] = types_[id].get();
+        }
     }
     for (const auto& grp : g.groups) groups_[grp.id] = std::make_unique<Group>(grp.id, grp.name);
     if (!groups_.count(1)) groups_[1] = std::make_unique<Group>(1, "Terrain");

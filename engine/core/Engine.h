@@ -253,7 +253,10 @@ private:
     struct SceneListenerOf : SceneListener { Fn fn; };
     using SceneUpdate = SceneListenerOf<Script::UpdateFn>;
     using SceneDraw = SceneListenerOf<Script::DrawFn>;
-    struct PairListener : SceneListenerOf<Script::CollisionFn> { int key1 = 0, key2 = 0; };
+    struct PairListener : SceneListenerOf<Script::CollisionFn> {
+        int key1 = 0, key2 = 0;
+        std::uint64_t seq = 0;  // registration order across every pair
+    };
     struct KeyStateListener : SceneListenerOf<Script::KeyStateFn> { std::string control; };
     using AnyKeyListener = SceneListenerOf<Script::KeyEventFn>;
     using MouseListener = SceneListenerOf<Script::MouseFn>;
@@ -262,7 +265,7 @@ private:
     void forEachSceneListenerList(F&& f) {
         f(sceneUpdates_);
         f(sceneDraws_);
-        f(pairListeners_);
+        for (auto& pair : pairListeners_) f(pair);
         f(keyListeners_);
         f(anyKeyPressed_);
         f(anyKeyReleased_);
@@ -305,6 +308,8 @@ private:
     Value resolve(const DataValue& v);
     Layer* layerForConstant(int layer) const;
     bool memberOfKey(const Actor* actor, int key) const;
+    // The keys that `actor` is a member of (its type's and its group's); how many.
+    static int keysOf(const Actor* actor, int (&keys)[2]);
 
     void phaseMouse();
     void phaseTimers();
@@ -314,6 +319,7 @@ private:
     void phaseActors();
     void actorTurn(Actor& actor, unsigned life);
     void deliverCollisions(Actor& actor, unsigned life);
+    void deliverToPairListeners(Actor& actor, unsigned life, const Collision& event);
     void endOfStep();
     void advanceTransition();
     void compactLists();
@@ -322,6 +328,9 @@ private:
     GameDataSource& data_;
     EngineDevices devices_;
     std::map<int, std::unique_ptr<ActorType>> types_;
+    // The types by id, for the ids below kTypesByIdLimit (scripts look them up every step).
+    static constexpr int kTypesByIdLimit = 4096;
+    std::vector<ActorType*> typesById_;
     std::map<int, std::unique_ptr<Group>> groups_;
     std::map<int, std::unique_ptr<Sound>> sounds_;
     std::map<int, std::shared_ptr<BitmapFont>> fonts_;
@@ -350,7 +359,14 @@ private:
 
     std::vector<std::shared_ptr<SceneUpdate>> sceneUpdates_;
     std::vector<std::shared_ptr<SceneDraw>> sceneDraws_;
-    std::vector<std::shared_ptr<PairListener>> pairListeners_;
+    // The pair listeners by the pair of keys they watch (pairOf), each list in
+    // registration order; a pair keeps its list once it has one.
+    std::vector<std::vector<std::shared_ptr<PairListener>>> pairListeners_;
+    std::unordered_map<std::uint64_t, std::uint32_t> pairLists_;
+    std::uint64_t pairSeq_ = 0;
+    static std::uint64_t pairOf(int key1, int key2) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(key1)) << 32 | static_cast<std::uint32_t>(key2);
+    }
     std::vector<std::shared_ptr<KeyStateListener>> keyListeners_;
     std::vector<std::shared_ptr<AnyKeyListener>> anyKeyPressed_, anyKeyReleased_;
     std::vector<std::shared_ptr<MouseListener>> mousePressed_, mouseReleased_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -11,13 +12,15 @@ namespace tarvex {
 // --- actors --------------------------------------------------------------------------------------------
 
 ActorType* Engine::actorType(int id) {
-    auto it = types_.find(id);
-    if (it == types_.end()) {
+    ActorType* type = nullptr;
+    if (id >= 0 && static_cast<std::size_t>(id) < typesById_.size()) type = typesById_[static_cast<std::size_t>(id)];
+    else if (auto it = types_.find(id); it != types_.end()) type = it->second.get();
+    if (!type) {
         unknownType_ = id;
         return nullptr;
     }
     unknownType_.reset();
-    return it->second.get();
+    return type;
 }
 
 Group* Engine::actorGroup(int id) {
@@ -71,6 +74,15 @@ Actor* Engine::makeActor(ActorType* type, double x, double y, Layer* layer, int 
     return a;
 }
 
+namespace {
+// One copy of each behaviour and class name, kept for the program's life: a
+// script made for every actor created names them without a string of its own.
+const std::string& keptName(const std::string& name) {
+    static std::unordered_set<std::string> names;
+    return *names.insert(name).first;
+}
+}  // namespace
+
 std::shared_ptr<Script> Engine::createScript(const std::string& className, const std::string& behaviourName,
                                              bool enabled, Actor* actor) {
     std::shared_ptr<Script> s = ScriptRegistry::create(className, actor);
@@ -78,8 +90,8 @@ std::shared_ptr<Script> Engine::createScript(const std::string& className, const
         Log::once("Warning: no script class " + className);
         return nullptr;
     }
-    s->behaviourName_ = behaviourName;
-    s->className_ = className;
+    s->behaviourName_ = &keptName(behaviourName);
+    s->className_ = &keptName(className);
     s->enabled_ = enabled;
     return s;
 }
@@ -124,10 +136,20 @@ void Engine::initActor(Actor* a, const SceneActorDef* placed) {
 
 void Engine::startScripts(Actor* a) {
     unsigned life = a->life();
-    auto slots = a->behaviours();
-    for (auto& slot : slots) {
+    // The scripts attached now, taken before the first starts (on the stack for
+    // the few an actor has).
+    const auto& slots = a->behaviours();
+    constexpr std::size_t kFew = 8;
+    std::array<std::shared_ptr<Script>, kFew> few;
+    std::vector<std::shared_ptr<Script>> many;
+    const std::size_t n = slots.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (n <= kFew) few[i] = slots[i].script;
+        else many.push_back(slots[i].script);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
         if (!a->inLife(life)) return;
-        runInit(*slot.script);
+        runInit(n <= kFew ? *few[i] : *many[i]);
     }
 }
 

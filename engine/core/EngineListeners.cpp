@@ -64,9 +64,12 @@ void Engine::addMouseOverListener(Script* owner, Actor* actor, Script::MouseOver
 }
 
 void Engine::addSceneCollisionListener(Script* owner, int key1, int key2, Script::CollisionFn fn) {
-    PairListener& l = addSceneListener(pairListeners_, owner, std::move(fn));
+    auto [at, added] = pairLists_.try_emplace(pairOf(key1, key2), static_cast<std::uint32_t>(pairListeners_.size()));
+    if (added) pairListeners_.emplace_back();
+    PairListener& l = addSceneListener(pairListeners_[at->second], owner, std::move(fn));
     l.key1 = key1;
     l.key2 = key2;
+    l.seq = pairSeq_++;
 }
 
 void Engine::addKeyStateListener(Script* owner, const std::string& control, Script::KeyStateFn fn) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,6 +173,15 @@ bool Engine::memberOfKey(const Actor* a, int key) const {
     return a->getType() && a->getType()->ID() == key;
 }
 
+int Engine::keysOf(const Actor* a, int (&keys)[2]) {
+    int n = 0;
+    if (!a) return 0;
+    if (a->getType() && a->getType()->ID() < GROUP_KEY_OFFSET) keys[n++] = a->getType()->ID();
+    if (const Group* g = a->getGroup(); g && g->ID >= 0 && g->ID <= INT_MAX - GROUP_KEY_OFFSET)
+        keys[n++] = g->ID + GROUP_KEY_OFFSET;
+    return n;
+}
+
 void Engine::phaseActors() {
     // The turns of this step, taken before the first: a listener may recycle an
     // actor that the pool then hands out again, which moves it within actors_.
@@ -204,10 +214,47 @@ void Engine::deliverCollisions(Actor& a, unsigned life) {
     for (const Collision& e : events) {
         a.runCollisionListeners(e);
         if (gone()) return;
-        dispatchUntil(pairListeners_, gone, [&](PairListener& l) {
-            if (memberOfKey(&a, l.key1) && memberOfKey(e.otherActor, l.key2)) l.fn(e);
-        });
+        deliverToPairListeners(a, life, e);
         if (gone()) return;
+    }
+}
+
+// The pair listeners of the (at most four) pairs of keys that the two actors are
+// members of, merged into registration order. Those registered while the event
+// is delivered hear the next one; delivery stops once the actor is gone.
+void Engine::deliverToPairListeners(Actor& a, unsigned life, const Collision& e) {
+    int mine[2], theirs[2];
+    const int nMine = keysOf(&a, mine), nTheirs = keysOf(e.otherActor, theirs);
+    if (nMine == 0 || nTheirs == 0 || pairLists_.empty()) return;
+    struct Cursor {
+        std::uint32_t list;
+        std::size_t next;
+    };
+    Cursor cursors[4];
+    int n = 0;
+    for (int i = 0; i < nMine; ++i)
+        for (int j = 0; j < nTheirs; ++j)
+            if (auto it = pairLists_.find(pairOf(mine[i], theirs[j])); it != pairLists_.end())
+                cursors[n++] = Cursor{it->second, 0};
+    const std::uint64_t before = pairSeq_;
+    while (n > 0 && a.inLife(life)) {
+        // Lists are looked up each time: a listener may add pairs, or end the scene.
+        Cursor* first = nullptr;
+        std::uint64_t firstSeq = before;
+        for (int i = 0; i < n; ++i) {
+            Cursor& c = cursors[i];
+            if (c.list >= pairListeners_.size()) continue;
+            const auto& list = pairListeners_[c.list];
+            if (c.next < list.size() && list[c.next]->seq < firstSeq) {
+                first = &c;
+                firstSeq = list[c.next]->seq;
+            }
+        }
+        if (!first) return;
+        std::shared_ptr<PairListener> l = pairListeners_[first->list][first->next++];
+        if (!l->live()) continue;
+        if (l->owner && !l->owner->enabled()) continue;
+        if (memberOfKey(&a, l->key1) && memberOfKey(e.otherActor, l->key2)) l->fn(e);
     }
 }
 

@@ -82,7 +82,7 @@ std::vector<std::string> Script::attributeNames() const {
     return out;
 }
 
-void Script::propertyChanged(const std::string& internalName, const Value& value) {
+void Script::propertyChanged(std::string_view internalName, const Value& value) {
     (void)internalName;
     (void)value;
 }
@@ -173,7 +173,7 @@ std::shared_ptr<Transition> Script::createCrossfadeTransition(double seconds) {
     return std::make_shared<Transition>(Transition{Transition::Kind::Crossfade, seconds, 0});
 }
 bool Script::isTransitioning() { return eng().isTransitioning(); }
-std::string Script::getCurrentSceneName() { return eng().currentSceneName(); }
+const std::string& Script::getCurrentSceneName() { return eng().currentSceneName(); }
 int Script::getCurrentScene() { return eng().currentSceneId(); }
 double Script::getScreenX() { return eng().cameraX(); }
 double Script::getScreenY() { return eng().cameraY(); }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -39,8 +40,8 @@ public:
     virtual void forwardMessage(const std::string& message) { (void)message; }
 
     // --- the behaviour record -------------------------------------------------
-    const std::string& behaviourName() const { return behaviourName_; }
-    const std::string& className() const { return className_; }
+    const std::string& behaviourName() const { return *behaviourName_; }
+    const std::string& className() const { return *className_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
     // The actor the script belongs to; nothing for scene scripts.
@@ -57,7 +58,7 @@ public:
     bool setAttribute(const std::string& internalName, const Value& value);
     std::vector<std::string> attributeNames() const;
     // Notes an attribute write made after construction.
-    void propertyChanged(const std::string& internalName, const Value& value);
+    void propertyChanged(std::string_view internalName, const Value& value);
 
     // --- custom events ------------------------------------------------------------
     bool hasCustomEvent(const std::string& name) const;
@@ -117,7 +118,8 @@ public:
     static std::shared_ptr<Transition> createFadeIn(double seconds, std::uint32_t colour = 0x000000);
     static std::shared_ptr<Transition> createCrossfadeTransition(double seconds);
     static bool isTransitioning();
-    static std::string getCurrentSceneName();
+    // Valid until the scene changes.
+    static const std::string& getCurrentSceneName();
     static int getCurrentScene();
     static double getScreenX();
     static double getScreenY();
@@ -201,8 +203,10 @@ private:
 
     std::vector<Attr> attrs_;
     std::vector<Event> events_;
-    std::string behaviourName_;
-    std::string className_;
+    // Names kept once for all scripts (see Engine::createScript).
+    const std::string* behaviourName_ = &kNoName;
+    const std::string* className_ = &kNoName;
+    static inline const std::string kNoName;
     bool enabled_ = true;
 };
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Actor.h"
 #include "engine/core/Log.h"
+#include "engine/physics/ContactNormal.h"
 #include "engine/physics/TileShapes.h"
 
 namespace tarvex {
@@ -130,6 +132,14 @@ struct Box2DWorld::Body {
     std::size_t tileContact = 0;  // this step's contact of this actor with the tiles
     std::uint32_t stopStamp = 0;
     unsigned stopSides = 0;  // sides on which a solid contact holds the body
+    // Where the step found the body, and whether Box2D tested one of its contacts
+    // with the body anywhere else (marked with the step's stamp).
+    b2Transform before;
+    std::uint32_t testedAwayStamp = 0;
+    // Whether every contact Box2D tested this step saw the body where it is now.
+    bool stillSince(std::uint32_t stamp) const {
+        return testedAwayStamp != stamp && std::memcmp(&before, &body->GetTransform(), sizeof before) == 0;
+    }
 };
 
 Box2DWorld::Body* Box2DWorld::recordOf(b2Fixture* f) {
@@ -374,16 +384,23 @@ void Box2DWorld::applyActorChanges(Body& r) {
 // --- the step -----------------------------------------------------------------------------------
 
 void Box2DWorld::step(double seconds, std::vector<Contact>& contacts) {
-    for (Body* r : active_) applyActorChanges(*r);
-    if (seconds > 0) world_.Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
     ++stamp_;
+    for (Body* r : active_) {
+        applyActorChanges(*r);
+        r->before = r->body->GetTransform();
+    }
+    if (tiles_) tiles_->before = tiles_->body->GetTransform();
+    if (seconds > 0) world_.Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
     contacts.clear();
     collectContacts(contacts);
     writeBack();
 }
 
 // Box2D's own contact state dates from the start of the step; the engine wants what
-// touches now, so every candidate pair is tested again at the final positions.
+// touches now, so every candidate pair is tested again at the final positions. A
+// pair whose two bodies Box2D tested where they still are keeps Box2D's finding,
+// which that same test gave: a touching sensor pair, or a manifold with points
+// (a pair that Box2D found apart, or made only after its test, is tested again).
 // Each actor body has a single fixture, so a pair of actors has at most one Box2D
 // contact; the tiles are many fixtures of one body, merged here per actor.
 void Box2DWorld::collectContacts(std::vector<Contact>& contacts) {
@@ -399,9 +416,11 @@ void Box2DWorld::collectContacts(std::vector<Contact>& contacts) {
         const b2Transform& xb = fb->GetBody()->GetTransform();
         const int ia = c->GetChildIndexA(), ib = c->GetChildIndexB();
         bool sensor = fa->IsSensor() || fb->IsSensor();
+        const bool still = ra->stillSince(stamp_) && rb->stillSince(stamp_);
         b2Vec2 n(0.0f, 0.0f);  // from a toward b
         if (sensor) {
-            if (!b2TestOverlap(fa->GetShape(), ia, fb->GetShape(), ib, xa, xb)) continue;
+            if (!(still && c->IsTouching()) && !b2TestOverlap(fa->GetShape(), ia, fb->GetShape(), ib, xa, xb))
+                continue;
             // No manifold for sensors: the side is where b's box centre lies, each
             // axis measured against the two boxes' half sizes.
             b2AABB ba, bb;
@@ -412,12 +431,14 @@ void Box2DWorld::collectContacts(std::vector<Contact>& contacts) {
             n.Set(e.x > 0 ? d.x / e.x : 0.0f, e.y > 0 ? d.y / e.y : 0.0f);
             n.Normalize();
         } else {
-            b2Manifold m;
-            c->Evaluate(&m, xa, xb);
-            if (m.pointCount == 0) continue;
-            b2WorldManifold wm;
-            wm.Initialize(&m, xa, fa->GetShape()->m_radius, xb, fb->GetShape()->m_radius);
-            n = wm.normal;
+            b2Manifold fresh;
+            const b2Manifold* m = c->GetManifold();
+            if (!still || m->pointCount == 0) {
+                c->Evaluate(&fresh, xa, xb);
+                m = &fresh;
+            }
+            if (m->pointCount == 0) continue;
+            n = contactNormal(*m, xa, xb);
         }
         if (!ra->actor) {  // the tiles are always the other party
             std::swap(ra, rb);
@@ -490,9 +511,14 @@ void Box2DWorld::Listener::BeginContact(b2Contact* c) {
 }
 
 void Box2DWorld::Listener::PreSolve(b2Contact* c, const b2Manifold*) {
+    Body* a = recordOf(c->GetFixtureA());
+    Body* b = recordOf(c->GetFixtureB());
+    // Box2D has just tested this pair where the bodies are now: within the step
+    // (continuous collision), that may be somewhere else than where it found them.
+    for (Body* r : {a, b})
+        if (std::memcmp(&r->before, &r->body->GetTransform(), sizeof r->before) != 0) r->testedAwayStamp = world.stamp_;
     // A pair that is not solid touches and reports but never pushes.
-    if (world.rule(recordOf(c->GetFixtureA())->group, recordOf(c->GetFixtureB())->group) != Solid)
-        c->SetEnabled(false);
+    if (world.rule(a->group, b->group) != Solid) c->SetEnabled(false);
 }
 
 std::unique_ptr<PhysicsWorld> Box2DPhysicsFactory::createWorld(const GameDef& game, const SceneDef& scene) {

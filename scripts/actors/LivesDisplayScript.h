@@ -29,7 +29,7 @@ public:
 
     void init() override {
         addWhenUpdatedListener(nullptr, [this](double) {
-            std::string scene = getCurrentSceneName();
+            const std::string& scene = getCurrentSceneName();
             if (rule_.idleOnSelectionScenes && (scene == "SelectionSingle" || scene == "SelectionScreen")) return;
             tarvex::Value lives = tarvex::Engine::getGameAttribute(rule_.lives);
             if (!isOut(lives, rule_.outAtOrBelowZero)) {

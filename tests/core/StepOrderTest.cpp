@@ -95,6 +95,41 @@ TEST_F(StepOrder, ActorsInCreationOrderNewOnesFromTheNextStep) {
     EXPECT_EQ(trace(), (Strings{"Probe", "Box", "Mover", "Probe", "Box", "Mover", "late Box"}));
 }
 
+// Each collision goes to the actor's own listeners, then to the pair listeners
+// that match it, whatever pair of keys (types or groups) they watch, in the order
+// they were registered; one registered while an event is delivered hears the
+// actor's next event.
+TEST_F(StepOrder, PairListenersOfEveryKeyPairRunInRegistrationOrder) {
+    start();
+    Script& helper = *engine().sceneBehaviour("Helper");
+    auto pair = [&](int key1, int key2, const std::string& name) {
+        helper.addSceneCollisionListener(key1, key2, [name](const Collision& e) {
+            note(name + " with " + e.otherActor->getType()->getName());
+        });
+    };
+    const int players = kPlayers + GROUP_KEY_OFFSET, crates = kCrates + GROUP_KEY_OFFSET;
+    helper.addCollisionListener(actor(1), [](const Collision& e) { note("own with " + e.otherActor->getType()->getName()); });
+    pair(players, crates, "groups");
+    pair(kProbe, kBox, "types");
+    pair(players, kMover, "group and Mover");
+    bool added = false;
+    helper.addSceneCollisionListener(kProbe, crates, [&](const Collision&) {
+        note("type and group");
+        if (added) return;
+        added = true;
+        pair(kProbe, kMover, "added");
+    });
+    pair(crates, players, "Crates first");
+    pair(players, kBox, "group and type");
+    pair(kOthers + GROUP_KEY_OFFSET, crates, "not this pair");
+    physics.contacts = {Contact{actor(1), actor(2)}, Contact{actor(1), actor(3)}};
+    trace().clear();
+    engine().step();
+    EXPECT_EQ(trace(), (Strings{"own with Box", "groups with Box", "types with Box", "type and group",
+                                "group and type with Box", "own with Mover", "group and Mover with Mover",
+                                "added with Mover", "Crates first with Probe"}));
+}
+
 // A disabled behaviour's listeners, of every kind, do nothing until it is enabled
 // again; the scripts rely on it and test their enabled flag in none of them. (Its
 // repeating timers stop too, its one-shot timers do not: see the timer tests.)
