@@ -1,7 +1,7 @@
 // The asset generator run on tools/gen/fixture/resources.xml: every described
 // file at its size, pictures that show something, a readable bitmap font, valid
-// and seamless sounds, the manifest, the same bytes on every run, and clear
-// messages for bad input.
+// and seamless sounds, the manifest, the same bytes on every run, level previews
+// that follow the level's scene, and clear messages for bad input.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -153,8 +154,8 @@ TEST_F(GeneratedFixture, ManifestListsExactlyTheGeneratedFiles) {
     for (std::string l; std::getline(lines, l);) listed.push_back(l);
     EXPECT_EQ(listed, result_->files);
     EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
-    // 43 sprite files, a background, a tileset, three fonts of two files, seven sounds.
-    EXPECT_EQ(listed.size(), 43u + 1 + 1 + 6 + 7);
+    // 44 sprite files, a background, a tileset, three fonts of two files, seven sounds.
+    EXPECT_EQ(listed.size(), 44u + 1 + 1 + 6 + 7);
     for (const auto& f : listed) {
         EXPECT_EQ(f.rfind("assets/", 0), 0u) << f;
         EXPECT_TRUE(fs::is_regular_file(*root_ / f)) << f;
@@ -354,6 +355,105 @@ TEST_F(GeneratedFixture, AnotherRunWritesTheSameBytes) {
     ASSERT_TRUE(r.ok()) << r.message;
     ASSERT_EQ(r.files, result_->files);
     for (const auto& f : r.files) EXPECT_EQ(readBytes(again / f), readBytes(*root_ / f)) << f;
+}
+
+// A copy of the fixture's data folder in `dir`, with some of its files replaced by
+// the given texts; returns the copy's resources.xml.
+fs::path fixtureCopy(const fs::path& dir, const std::map<std::string, std::string>& replaced) {
+    for (const auto& e : fs::directory_iterator(fs::path(TARVEX_GEN_FIXTURE).parent_path()))
+        fs::copy_file(e.path(), dir / e.path().filename());
+    for (const auto& [name, text] : replaced) std::ofstream(dir / name, std::ios::trunc) << text;
+    return dir / "resources.xml";
+}
+
+// Level 1's preview (sprite 218, 250 x 170 for the 832 x 576 scene) drawn from the
+// fixture's data with some files replaced.
+Image levelPreview(const std::map<std::string, std::string>& replaced) {
+    const TempDir dataDir("tarvex-tools-level-data"), rootDir("tarvex-tools-level");
+    const Result r = runOn(fixtureCopy(dataDir.path(), replaced).string(), rootDir.path());
+    EXPECT_TRUE(r.ok()) << r.message;
+    return loadPng(rootDir.path() / "assets/graphics/1x/sprite-218-0.png");
+}
+
+std::string floorMap(const std::vector<std::string>& extraRows = {}) {
+    std::vector<std::string> rows(14, std::string(26, '.'));
+    for (const auto& row : extraRows) {
+        const auto at = row.find(':');
+        rows[static_cast<size_t>(std::stoi(row.substr(0, at)))] = row.substr(at + 1);
+    }
+    rows.push_back(std::string(26, '#'));
+    for (int i = 0; i < 3; ++i) rows.push_back(std::string(26, '%'));
+    std::string text;
+    for (const auto& r : rows) text += r + "\n";
+    return text;
+}
+
+TEST(AssetGenerator, LevelPreviewShowsTheTilesAndPlanksOfTheLevelsScene) {
+    const std::string sceneXml = readBytes(fs::path(TARVEX_GEN_FIXTURE).parent_path() / "scene-24.xml");
+    const std::string plankLine = R"(<actor id="1" type="81" x="608" y="256" layer="1"/>)";
+    ASSERT_NE(sceneXml.find(plankLine), std::string::npos);
+    std::string noPlank = sceneXml;
+    noPlank.erase(noPlank.find(plankLine), plankLine.size());
+    // The floor alone, without the plank.
+    const Image plain = levelPreview({{"scene-24.scn", floorMap()}, {"scene-24.xml", noPlank}});
+    ASSERT_EQ(plain.w, 250);
+    ASSERT_EQ(plain.h, 170);
+
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> replaced;
+        int x, y, w, h;  // where it differs from the plain floor, in scene pixels
+    };
+    const Case cases[] = {
+        {"a block of tiles in the map",
+         {{"scene-24.scn", floorMap({"5:....#####...............", "6:....%%%%%..............."})}, {"scene-24.xml", noPlank}},
+         128, 160, 160, 64},
+        {"a plank placed in the scene", {{"scene-24.scn", floorMap()}}, 608, 256, 96, 8},
+    };
+    const double sx = 250.0 / 832, sy = 170.0 / 576;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image img = levelPreview(c.replaced);
+        ASSERT_EQ(img.w, plain.w);
+        ASSERT_EQ(img.h, plain.h);
+        // Inside: the pixels the thing covers whole; outside: clear of its blurred edge.
+        const int x0 = static_cast<int>(std::ceil(c.x * sx)), x1 = static_cast<int>(std::floor((c.x + c.w) * sx));
+        const int y0 = static_cast<int>(std::ceil(c.y * sy)), y1 = static_cast<int>(std::floor((c.y + c.h) * sy));
+        int inside = 0, changedInside = 0, changedOutside = 0;
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x) {
+                const bool changed = img.at(x, y) != plain.at(x, y);
+                if (x >= x0 && x < x1 && y >= y0 && y < y1) {
+                    ++inside;
+                    changedInside += changed;
+                } else if (x < x0 - 2 || x >= x1 + 2 || y < y0 - 2 || y >= y1 + 2) {
+                    changedOutside += changed;
+                }
+            }
+        ASSERT_GT(inside, 0);
+        EXPECT_GE(changedInside * 4, inside * 3) << changedInside << " of " << inside << " pixels changed";
+        EXPECT_EQ(changedOutside, 0) << "the preview changed away from the change in the scene";
+    }
+}
+
+TEST(AssetGenerator, ALevelSceneThatCannotBeReadGivesAMessageNamingIt) {
+    struct Case { const char* name; const char* file; const char* text; const char* expected; };
+    const Case cases[] = {
+        {"map cut short", "scene-24.scn", "..........................\n##########################\n", "scene-24.scn"},
+        {"unknown tile character", "scene-24.scn", "..x\n", "scene-24.scn:1"},
+        {"plank of no actor type", "scene-24.xml",
+         "<scene width=\"832\" height=\"576\"><layers><layer id=\"0\" name=\"L\"/></layers>"
+         "<placement front=\"0\" middle=\"0\" back=\"0\"/><actors><actor id=\"1\" type=\"83\" x=\"0\" y=\"0\" layer=\"0\"/></actors></scene>\n",
+         "scene-24.xml:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dataDir("tarvex-tools-level-data"), rootDir("tarvex-tools-level");
+        const Result r = runOn(fixtureCopy(dataDir.path(), {{c.file, c.text}}).string(), rootDir.path());
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.message.find(c.expected), std::string::npos) << r.message;
+        EXPECT_FALSE(fs::exists(rootDir.path() / "manifest")) << "no list of assets that were not made";
+    }
 }
 
 TEST(AssetGenerator, MissingResourcesSkipAndLeaveAnEmptyManifest) {

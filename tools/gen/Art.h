@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "Levels.h"
 #include "Looks.h"
 
 namespace tarvex::gen {
@@ -18,6 +19,7 @@ struct FrameRequest {
     int animCount = 1;
     int frame = 0, frames = 1;
     int width = 0, height = 0;
+    const LevelMap* level = nullptr;  // Art::LevelPicture: the level it shows (none: blank)
 };
 
 Canvas drawSpriteFrame(const SpriteLook& look, int spriteId, const FrameRequest& req);
@@ -38,7 +40,7 @@ Canvas drawBackground(const BackgroundLook& look, int w, int h, int frame, int f
 Canvas drawThemeBackdrop(Theme theme, int hue, int w, int h, int frame, int frames);
 Canvas drawTile(Theme theme, int hue, int index, bool solid, int w, int h);
 Canvas drawTileset(const TilesetLook& look, int tileW, int tileH, int tiles, const std::vector<bool>& solid);
-Canvas drawLevelPreview(int level, int w, int h);
+Canvas drawLevelPreview(const LevelMap& level, int w, int h);
 
 // Shared small helpers.
 // Reads an animation name or id as a whole number; `fallback` when it is not one.

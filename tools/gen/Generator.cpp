@@ -64,8 +64,13 @@ std::vector<const AnimationDef*> animationsInOrder(const SpriteDef& s) {
     return v;
 }
 
-Canvas spriteStrip(const SpriteDef& sprite, const AnimationDef& a, int index, int count) {
+Canvas spriteStrip(const SpriteDef& sprite, const AnimationDef& a, int index, int count, const LevelMaps& levels) {
     const SpriteLook& look = spriteLook(sprite.id - 1);
+    const LevelMap* level = nullptr;
+    if (look.art == Art::LevelPicture) {
+        const auto it = levels.byLevel.find(levelShown(a, index));
+        if (it != levels.byLevel.end()) level = &it->second;
+    }
     Canvas strip(a.width * a.frameCount, a.height);
     for (int f = 0; f < a.frameCount; ++f) {
         FrameRequest req;
@@ -77,6 +82,7 @@ Canvas spriteStrip(const SpriteDef& sprite, const AnimationDef& a, int index, in
         req.frames = a.frameCount;
         req.width = a.width;
         req.height = a.height;
+        req.level = level;
         Canvas frame = drawSpriteFrame(look, sprite.id, req);
         strip.blit(frame.width() == a.width && frame.height() == a.height ? frame : fitTo(frame, a.width, a.height),
                    f * a.width, 0);
@@ -122,12 +128,12 @@ Canvas layoutSheet(const std::vector<SheetCell>& cells, int sheetW) {
 
 // Pictures of every sprite strip (at `path`) and of the backgrounds at half size
 // and tilesets (beside it, "-scenery"), labelled, for a person to look at.
-void writeSheets(const ResourceSet& set, const fs::path& path, int scale) {
+void writeSheets(const ResourceSet& set, const LevelMaps& levels, const fs::path& path, int scale) {
     std::vector<SheetCell> sprites, scenery;
     for (const auto& [id, sprite] : set.sprites) {
         const auto anims = animationsInOrder(sprite);
         for (size_t i = 0; i < anims.size(); ++i) {
-            Canvas strip = spriteStrip(sprite, *anims[i], static_cast<int>(i), static_cast<int>(anims.size()));
+            Canvas strip = spriteStrip(sprite, *anims[i], static_cast<int>(i), static_cast<int>(anims.size()), levels);
             const int k = scale > 0 ? scale : (strip.height() <= 24 && strip.width() <= 120) ? 2 : 1;
             sprites.push_back({std::to_string(id) + "-" + anims[i]->id + " " + anims[i]->name,
                                k == 1 ? strip : strip.scaled(strip.width() * k, strip.height() * k)});
@@ -177,6 +183,11 @@ Result generate(const Options& opt) {
             return result;
         }
         const ResourceSet set = readResources(opt.resources);
+        // The level previews draw the levels' scenes from the game data beside resources.xml.
+        const LevelMaps levels = readLevelMaps(fs::path(opt.resources).parent_path().string(), set);
+        result.inputs.push_back(opt.resources);
+        for (const auto& f : levels.files)
+            if (fs::exists(f) && !fs::equivalent(f, opt.resources)) result.inputs.push_back(f);
         const fs::path graphics = assets / "graphics" / "1x";
         fs::create_directories(graphics);
         if (!opt.fontDir.empty()) setFontDirectory(opt.fontDir);
@@ -207,8 +218,8 @@ Result generate(const Options& opt) {
             const auto anims = animationsInOrder(sprite);
             for (size_t i = 0; i < anims.size(); ++i)
                 job(graphics / ("sprite-" + std::to_string(id) + "-" + anims[i]->id + ".png"),
-                    [&sprite = sprite, a = anims[i], i, n = anims.size()](const fs::path& p) {
-                        savePng(spriteStrip(sprite, *a, static_cast<int>(i), static_cast<int>(n)), p);
+                    [&sprite = sprite, &levels, a = anims[i], i, n = anims.size()](const fs::path& p) {
+                        savePng(spriteStrip(sprite, *a, static_cast<int>(i), static_cast<int>(n), levels), p);
                     });
         }
         for (const auto& [id, t] : set.tilesets)
@@ -273,7 +284,7 @@ Result generate(const Options& opt) {
         saveText(list, tmp);
         fs::rename(tmp, manifest);
 
-        if (!opt.sheet.empty()) writeSheets(set, opt.sheet, opt.sheetScale);
+        if (!opt.sheet.empty()) writeSheets(set, levels, opt.sheet, opt.sheetScale);
     } catch (const std::exception& e) {
         result.message = e.what();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Generates every graphics file, bitmap font and sound that resources.xml
 // describes into <assets>/graphics/1x, <assets>/sfx and <assets>/music, and
-// writes the asset list ("manifest") with their paths relative to <root>.
+// writes the asset list ("manifest") with their paths relative to <root>. The level
+// previews draw the levels' scenes from the game data beside resources.xml.
 
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct Result {
     bool skipped = false;            // resources.xml absent: nothing done
     std::string message;             // why skipped, or the first error
     std::vector<std::string> files;  // generated files, relative to root, sorted
+    std::vector<std::string> inputs; // the data files read: resources.xml, and the game data of the level previews
     bool ok() const { return message.empty() || skipped; }
 };
 

@@ -593,11 +593,9 @@ Canvas drawItem(const SpriteLook& look, const FrameRequest& req) {
     case Art::TemperSelector: return drawTemperSelector(w, h);
     case Art::WebButton: return drawWebButton(look.variant, req);
     case Art::FighterPicture: return drawFighterPicture(look.player, req);
-    case Art::LevelPicture: {
-        const int level = animNumber(req.animName, req.animIndex + 1);
-        if (level < 1 || level > 5) return Canvas(w, h);  // spare animations stay blank
-        return drawLevelPreview(level, w, h);
-    }
+    case Art::LevelPicture:
+        if (!req.level) return Canvas(w, h);  // spare animations stay blank
+        return drawLevelPreview(*req.level, w, h);
     default: return drawPlaceholder(w, h, 0);
     }
 }

@@ -190,27 +190,6 @@ const TilesetLook& tilesetLook(int id) {
     return spare;
 }
 
-// The arenas' solid tiles and planks, drawn small on the level previews.
-static const LevelLayout kLayouts[5] = {
-    {Theme::Waterfall, "Waterfall",
-     {{0, 448, 832, 128}, {0, 256, 160, 32}, {672, 256, 160, 32}, {288, 352, 256, 32}, {64, 160, 192, 32}, {576, 160, 192, 32}},
-     {{64, 352, 96, 8}, {672, 352, 96, 8}, {352, 256, 128, 8}}},
-    {Theme::Tomb, "Tomb",
-     {{0, 448, 832, 128}, {64, 224, 192, 32}, {576, 224, 192, 32}, {320, 160, 224, 32}, {160, 384, 192, 32}, {480, 384, 192, 32}},
-     {{64, 304, 96, 8}, {672, 304, 96, 8}}},
-    {Theme::Future, "Future",
-     {{0, 448, 832, 128}, {0, 256, 192, 32}, {640, 256, 192, 32}, {256, 384, 352, 32}},
-     {{64, 352, 96, 8}, {672, 352, 96, 8}, {352, 288, 128, 8}}},
-    {Theme::Pyramid, "Pyramid",
-     {{0, 512, 832, 64}, {160, 416, 512, 32}, {256, 320, 320, 32}, {352, 224, 160, 32}, {0, 320, 128, 32}, {704, 320, 128, 32}},
-     {}},
-    {Theme::Castle, "Castle",
-     {{0, 480, 832, 96}, {0, 224, 160, 32}, {672, 224, 160, 32}, {0, 384, 192, 32}, {640, 384, 192, 32}, {288, 320, 256, 32}},
-     {{160, 288, 96, 8}, {576, 288, 96, 8}}},
-};
-
-const LevelLayout& levelLayout(int level) { return kLayouts[std::clamp(level, 1, 5) - 1]; }
-
 static const std::vector<FontLook> kFonts = {
     {12, FontKind::Title, true, 18, rgb(0xfff3b0), rgb(0xffa62b), pal::ink, 1, "Title Font"},
     {274, FontKind::Score, true, 16, pal::white, rgb(0xc8d4ff), pal::ink, 1, "Score Font"},

@@ -114,7 +114,7 @@ struct SpriteLook {
 const SpriteLook& spriteLook(int type);
 const std::vector<SpriteLook>& spriteLooks();
 
-// ---- Backgrounds, tilesets, level layouts ----------------------------------
+// ---- Backgrounds and tilesets ------------------------------------------------
 
 enum class Theme { Waterfall, Tomb, Future, Pyramid, Castle, Cavern };
 
@@ -139,18 +139,6 @@ struct TilesetLook {
     const char* what = "";
 };
 const TilesetLook& tilesetLook(int id);
-
-// Solid rectangles of a level's map (scene pixels, 832 x 576), for the previews.
-struct Rect {
-    int x, y, w, h;
-};
-struct LevelLayout {
-    Theme theme;
-    const char* name;
-    std::vector<Rect> solid;
-    std::vector<Rect> planks;
-};
-const LevelLayout& levelLayout(int level);  // 1..5
 
 // ---- Fonts and sounds --------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "Art.h"
 #include "Text.h"
@@ -770,21 +771,38 @@ Canvas drawTileset(const TilesetLook& look, int tileW, int tileH, int tiles, con
     return strip;
 }
 
-Canvas drawLevelPreview(int level, int w, int h) {
-    const LevelLayout& lay = levelLayout(level);
-    // Drawn at stage size with real tiles, then reduced.
-    constexpr int kW = 832, kH = 576, kTile = 32;
-    Canvas full = drawThemeBackdrop(lay.theme, 0, kW, kH, 0, 1);
-    const Canvas top = solidTile(lay.theme, 0, 0, kTile, kTile);
-    const Canvas fill = solidTile(lay.theme, 0, 1, kTile, kTile);
-    for (const Rect& r : lay.solid)
-        for (int y = r.y; y < r.y + r.h; y += kTile)
-            for (int x = r.x; x < r.x + r.w; x += kTile) full.blit(y == r.y ? top : fill, x, y);
-    for (const Rect& r : lay.planks) full.blit(drawPlank(r.w, r.h), r.x, r.y);
-    // Two fighters, drawn large so they still show when reduced, on the floor.
-    const int floor = lay.solid.empty() ? kH : lay.solid.front().y;
+Canvas drawLevelPreview(const LevelMap& m, int w, int h) {
+    // Drawn at scene size with the scene's tiles and planks, then reduced.
+    Canvas full = drawThemeBackdrop(m.backdrop, m.backdropHue, m.width, m.height, 0, 1);
+    std::map<int, Canvas> tiles;
+    const TileLayerDef& grid = m.grid;
+    for (int row = 0; row < grid.rows; ++row)
+        for (int col = 0; col < grid.columns; ++col) {
+            const int index = grid.at(col, row);
+            if (index < 0) continue;
+            auto it = tiles.find(index);
+            if (it == tiles.end()) {
+                const bool solid = index < static_cast<int>(m.solid.size()) ? m.solid[static_cast<size_t>(index)] : true;
+                it = tiles.emplace(index, drawTile(m.tiles, m.tilesHue, index, solid, m.tileWidth, m.tileHeight)).first;
+            }
+            full.blit(it->second, col * m.tileWidth, row * m.tileHeight);
+        }
+    for (const LevelMap::Plank& p : m.planks) full.blit(drawPlank(p.w, p.h), p.x, p.y);
+    // Two fighters, drawn large so they still show when reduced, on the floor: the
+    // top of the rows that are solid from edge to edge at the bottom of the map.
+    int floorRow = grid.rows;
+    const auto solidRow = [&](int row) {
+        for (int col = 0; col < grid.columns; ++col) {
+            const int index = grid.at(col, row);
+            if (index < 0 || (index < static_cast<int>(m.solid.size()) && !m.solid[static_cast<size_t>(index)]))
+                return false;
+        }
+        return grid.columns > 0;
+    };
+    while (floorRow > 0 && solidRow(floorRow - 1)) --floorRow;
+    const int floor = floorRow < grid.rows ? floorRow * m.tileHeight : m.height;
     full.blit(drawFighter(1, 1, Pose::Idle, false, 0, 1).scaled(64, 80), 110, floor - 80);
-    full.blit(drawFighter(2, 2, Pose::Idle, true, 0, 1).scaled(64, 80), 658, floor - 80);
+    full.blit(drawFighter(2, 2, Pose::Idle, true, 0, 1).scaled(64, 80), m.width - 174, floor - 80);
     Canvas c = downsample(full, w, h);
     c.frame(0, 0, w, h, pal::ink);
     c.frame(1, 1, w - 2, h - 2, pal::steel);

@@ -3,11 +3,15 @@
 //
 //   tarvex_assetgen --resources FILE --root DIR [--assets DIR] [--manifest FILE]
 //                   [--fonts DIR] [--sheet FILE.png [--sheet-scale N]] [--threads N]
-//                   [--stamp FILE]
+//                   [--stamp FILE [--depfile FILE]]
+//
+// --depfile writes the data files it read as the stamp's dependencies (make
+// syntax), so the build runs it again when a level scene the previews draw changes.
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,7 +20,7 @@
 
 int main(int argc, char** argv) {
     tarvex::gen::Options opt;
-    std::string stamp;
+    std::string stamp, depfile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -35,6 +39,7 @@ int main(int argc, char** argv) {
         else if (a == "--sheet-scale") opt.sheetScale = std::atoi(value().c_str());
         else if (a == "--threads") opt.threads = std::atoi(value().c_str());
         else if (a == "--stamp") stamp = value();
+        else if (a == "--depfile") depfile = value();
         else {
             std::fprintf(stderr, "tarvex_assetgen: unknown argument %s\n", a.c_str());
             return 2;
@@ -59,5 +64,20 @@ int main(int argc, char** argv) {
         std::printf("tarvex_assetgen: %zu files in %.0f ms\n", r.files.size(), ms);
     }
     if (!stamp.empty()) std::ofstream(stamp) << (r.skipped ? "skipped\n" : "generated\n");
+    if (!stamp.empty() && !depfile.empty()) {
+        const auto escaped = [](const std::string& path) {
+            std::string out;
+            for (const char c : path) {
+                if (c == ' ' || c == '#') out += '\\';
+                if (c == '$') out += '$';
+                out += c;
+            }
+            return out;
+        };
+        std::ofstream out(depfile);
+        out << escaped(std::filesystem::absolute(stamp).lexically_normal().string()) << ":";
+        for (const auto& f : r.inputs) out << " \\\n  " << escaped(std::filesystem::absolute(f).lexically_normal().string());
+        out << "\n";
+    }
     return 0;
 }
