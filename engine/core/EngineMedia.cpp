@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Units.h"
 
 namespace tarvex {
@@ -168,7 +169,7 @@ std::shared_ptr<BitmapData> Engine::imageForActor(Actor* a) {
         warnMissingActor("getImageForActor");
         return nullptr;
     }
-    auto bmp = std::make_shared<BitmapData>();
+    auto bmp = makePooled<BitmapData>();
     const AnimationDef* anim = a->currentAnimation();
     if (!anim || !a->getType()) return bmp;
     bmp->image = animationImage(*a->getType(), *anim);
