@@ -66,9 +66,12 @@ struct Layer {
     std::string name;
     int order = 0;  // 0 is the back-most
     std::vector<int> backgrounds;
+    // A copy of the picture as it was attached (the Image it shows is shared), so
+    // a picture attached for good needs no heap block of its own.
     struct Picture {
-        std::shared_ptr<BitmapData> image;
+        BitmapData image;
         double x = 0, y = 0;
+        std::uint64_t serial = 0;  // which attachment, counted from 1 over the run; never reused
     };
     std::vector<Picture> decals;  // pictures attached to the layer, oldest first
 };
@@ -351,6 +354,7 @@ private:
     std::vector<std::pair<std::string, std::shared_ptr<Script>>> sceneScripts_;  // behaviours, then the scene script
     std::unique_ptr<PhysicsWorld> world_;
     std::vector<Layer::Picture> hud_;
+    std::uint64_t pictureSerial_ = 0;  // the last picture attached to a layer or the HUD
     std::vector<Queued> nextScene_;
     Actor* lastCreated_ = nullptr;
     std::optional<int> unknownType_;  // the last actor type looked up, when it was not found

@@ -197,11 +197,11 @@ void Engine::attachToLayer(const std::shared_ptr<BitmapData>& image, int refKind
         Log::once("Warning: no layer '" + ref + "' for a picture");
         return;
     }
-    layer->decals.push_back({image, x, y});
+    layer->decals.push_back({*image, x, y, ++pictureSerial_});
 }
 
 void Engine::attachToHUD(const std::shared_ptr<BitmapData>& image, double x, double y) {
-    if (image) hud_.push_back({image, x, y});
+    if (image) hud_.push_back({*image, x, y, ++pictureSerial_});
 }
 
 int Engine::randomInt(int low, int high) {
