@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -352,6 +353,9 @@ private:
     std::map<int, Actor*> sceneActors_;
     std::map<int, std::unique_ptr<Region>> regions_;
     std::vector<std::pair<std::string, std::shared_ptr<Script>>> sceneScripts_;  // behaviours, then the scene script
+    // shoutToScene: the scripts each shout goes to, one buffer per depth of shouts within shouts.
+    std::deque<std::vector<std::shared_ptr<Script>>> shoutBuffers_;
+    std::size_t shoutDepth_ = 0;
     std::unique_ptr<PhysicsWorld> world_;
     std::vector<Layer::Picture> hud_;
     std::uint64_t pictureSerial_ = 0;  // the last picture attached to a layer or the HUD
@@ -372,6 +376,7 @@ private:
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(key1)) << 32 | static_cast<std::uint32_t>(key2);
     }
     std::vector<std::shared_ptr<KeyStateListener>> keyListeners_;
+    std::vector<std::string> changedControls_;  // phaseKeys: this step's changed controls
     std::vector<std::shared_ptr<AnyKeyListener>> anyKeyPressed_, anyKeyReleased_;
     std::vector<std::shared_ptr<MouseListener>> mousePressed_, mouseReleased_;
 

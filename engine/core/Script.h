@@ -237,7 +237,7 @@ private:
     const Attr* findAttr(const std::string& internalName) const;
 
     Table<Attr, 8> attrs_;
-    Table<Event, 2> events_;
+    Table<Event, 8> events_;
     // Display names that no attribute shows any more (registered again under
     // another one), with the internal name they still stand for. Never filled by
     // the game's scripts.
