@@ -7,10 +7,11 @@
 // reused.
 //
 // Blocks are never given back to the system; the list heads are globals, so the
-// kept blocks stay reachable (no leak at exit). Under AddressSanitizer a kept
-// block is poisoned until it is handed out again: a use after free still stops
-// the program. The lists belong to the engine's thread (scripts, listeners and
-// their pictures are made and dropped there only).
+// kept blocks stay reachable (no leak at exit). Under AddressSanitizer the lists
+// are left out and every block goes back to the heap when freed: the sanitizer's
+// own quarantine then stops any use after free, as it does for the rest of the
+// program. The lists belong to the engine's thread (scripts, listeners and their
+// pictures are made and dropped there only).
 
 #include <cstddef>
 #include <memory>
@@ -18,14 +19,11 @@
 #include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define TARVEX_POOL_POISON 1
+#define TARVEX_POOL_PASS_THROUGH 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define TARVEX_POOL_POISON 1
+#define TARVEX_POOL_PASS_THROUGH 1
 #endif
-#endif
-#ifdef TARVEX_POOL_POISON
-#include <sanitizer/asan_interface.h>
 #endif
 
 namespace tarvex {
@@ -38,18 +36,16 @@ public:
     static void* take() {
         Node* n = head_;
         if (!n) return ::operator new(Size);
-#ifdef TARVEX_POOL_POISON
-        ASAN_UNPOISON_MEMORY_REGION(n, Size);
-#endif
         head_ = n->next;
         return n;
     }
     static void give(void* p) noexcept {
+#ifdef TARVEX_POOL_PASS_THROUGH
+        ::operator delete(p);
+#else
         Node* n = static_cast<Node*>(p);
         n->next = head_;
         head_ = n;
-#ifdef TARVEX_POOL_POISON
-        ASAN_POISON_MEMORY_REGION(n, Size);
 #endif
     }
 
