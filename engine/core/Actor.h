@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Pool.h"
 #include "engine/core/Script.h"
 #include "engine/core/Types.h"
 #include "engine/core/Value.h"
@@ -271,7 +272,7 @@ Actor::Listeners<Fn>& Actor::listeners() {
 
 template <class Fn>
 void Actor::addListener(std::shared_ptr<Script> owner, Fn fn) {
-    auto l = std::make_shared<Listener<Fn>>();
+    auto l = makePooled<Listener<Fn>>();
     l->owner = std::move(owner);
     l->life = life_;
     l->fn = std::move(fn);

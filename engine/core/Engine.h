@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,9 +67,12 @@ struct Layer {
     std::string name;
     int order = 0;  // 0 is the back-most
     std::vector<int> backgrounds;
+    // A copy of the picture as it was attached (the Image it shows is shared), so
+    // a picture attached for good needs no heap block of its own.
     struct Picture {
-        std::shared_ptr<BitmapData> image;
+        BitmapData image;
         double x = 0, y = 0;
+        std::uint64_t serial = 0;  // which attachment, counted from 1 over the run; never reused
     };
     std::vector<Picture> decals;  // pictures attached to the layer, oldest first
 };
@@ -349,8 +353,12 @@ private:
     std::map<int, Actor*> sceneActors_;
     std::map<int, std::unique_ptr<Region>> regions_;
     std::vector<std::pair<std::string, std::shared_ptr<Script>>> sceneScripts_;  // behaviours, then the scene script
+    // shoutToScene: the scripts each shout goes to, one buffer per depth of shouts within shouts.
+    std::deque<std::vector<std::shared_ptr<Script>>> shoutBuffers_;
+    std::size_t shoutDepth_ = 0;
     std::unique_ptr<PhysicsWorld> world_;
     std::vector<Layer::Picture> hud_;
+    std::uint64_t pictureSerial_ = 0;  // the last picture attached to a layer or the HUD
     std::vector<Queued> nextScene_;
     Actor* lastCreated_ = nullptr;
     std::optional<int> unknownType_;  // the last actor type looked up, when it was not found
@@ -368,6 +376,7 @@ private:
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(key1)) << 32 | static_cast<std::uint32_t>(key2);
     }
     std::vector<std::shared_ptr<KeyStateListener>> keyListeners_;
+    std::vector<std::string> changedControls_;  // phaseKeys: this step's changed controls
     std::vector<std::shared_ptr<AnyKeyListener>> anyKeyPressed_, anyKeyReleased_;
     std::vector<std::shared_ptr<MouseListener>> mousePressed_, mouseReleased_;
 

@@ -109,8 +109,20 @@ void Engine::addTimer(Script* owner, double ms, Script::TaskFn fn, Actor* actor,
 // --- messages ------------------------------------------------------------------------------------------
 
 void Engine::shoutToScene(const std::string& message) {
-    auto scripts = sceneScripts_;
-    for (auto& [name, s] : scripts) {
+    // The scene's scripts as they are now (a custom event may change the list),
+    // in a buffer of this depth of shouts within shouts, kept for the next shout.
+    if (shoutDepth_ == shoutBuffers_.size()) shoutBuffers_.emplace_back();
+    std::vector<std::shared_ptr<Script>>& scripts = shoutBuffers_[shoutDepth_];
+    struct Depth {
+        std::vector<std::shared_ptr<Script>>& scripts;
+        std::size_t& depth;
+        ~Depth() {
+            scripts.clear();
+            --depth;
+        }
+    } depth{scripts, ++shoutDepth_};
+    for (const auto& entry : sceneScripts_) scripts.push_back(entry.second);
+    for (const auto& s : scripts) {
         if (!s->enabled()) continue;
         if (!s->callCustomEvent(message)) s->forwardMessage(message);
     }

@@ -119,7 +119,9 @@ void Engine::phaseTimers() {
 void Engine::phaseKeys() {
     const auto& changed = Input::changedControls();
     if (changed.empty()) return;
-    std::vector<std::string> controls(changed.begin(), changed.end());
+    // A copy: the listeners may change the controls. Its buffer is kept for the next step.
+    std::vector<std::string>& controls = changedControls_;
+    controls.assign(changed.begin(), changed.end());
     dispatch(keyListeners_, [&](KeyStateListener& l) {
         if (std::find(controls.begin(), controls.end(), l.control) == controls.end()) return;
         bool p = Input::isPressed(l.control), r = Input::isReleased(l.control);

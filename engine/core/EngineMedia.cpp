@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Units.h"
 
 namespace tarvex {
@@ -168,7 +169,7 @@ std::shared_ptr<BitmapData> Engine::imageForActor(Actor* a) {
         warnMissingActor("getImageForActor");
         return nullptr;
     }
-    auto bmp = std::make_shared<BitmapData>();
+    auto bmp = makePooled<BitmapData>();
     const AnimationDef* anim = a->currentAnimation();
     if (!anim || !a->getType()) return bmp;
     bmp->image = animationImage(*a->getType(), *anim);
@@ -196,11 +197,11 @@ void Engine::attachToLayer(const std::shared_ptr<BitmapData>& image, int refKind
         Log::once("Warning: no layer '" + ref + "' for a picture");
         return;
     }
-    layer->decals.push_back({image, x, y});
+    layer->decals.push_back({*image, x, y, ++pictureSerial_});
 }
 
 void Engine::attachToHUD(const std::shared_ptr<BitmapData>& image, double x, double y) {
-    if (image) hud_.push_back({image, x, y});
+    if (image) hud_.push_back({*image, x, y, ++pictureSerial_});
 }
 
 int Engine::randomInt(int low, int high) {

@@ -55,6 +55,9 @@ struct State {
     std::vector<std::string> changed;
     std::vector<int> pressedKeys, releasedKeys;
     std::vector<RawEvent> pending;
+    // What beginStep works through, kept from step to step for their buffers.
+    std::vector<RawEvent> taking;
+    std::vector<int> changedSources, waitingSources;
     // Between the end of one step and the start of the next (scene starts, tests),
     // a control's edges are kept here too, so that the next step sees them.
     bool inStep = false;
@@ -242,26 +245,38 @@ void Input::beginStep() {
     // second change waits for the next step, and so does everything after it from
     // the same source, in the order it came. Mouse moves coalesce, but one after
     // the button changed waits too: the button is seen where it changed.
-    std::vector<RawEvent> events;
+    std::vector<RawEvent>& events = s.taking;
+    events.clear();
     events.swap(s.pending);
-    std::set<int> changed, waiting;
+    // The sources that changed in this step and those whose events wait (a few at most).
+    std::vector<int>& changed = s.changedSources;
+    std::vector<int>& waiting = s.waitingSources;
+    changed.clear();
+    waiting.clear();
+    auto holds = [](const std::vector<int>& list, int source) {
+        return std::find(list.begin(), list.end(), source) != list.end();
+    };
+    auto wait = [&](int source) {
+        if (!holds(waiting, source)) waiting.push_back(source);
+    };
     for (const auto& e : events) {
         int source = sourceOf(e);
-        if (source >= 0 && waiting.count(source)) {
+        if (source >= 0 && holds(waiting, source)) {
             s.pending.push_back(e);
             continue;
         }
-        if (e.kind == RawEvent::Kind::MouseMove && changed.count(kMouseSource) && (e.x != s.mx || e.y != s.my)) {
-            waiting.insert(kMouseSource);
+        if (e.kind == RawEvent::Kind::MouseMove && holds(changed, kMouseSource) && (e.x != s.mx || e.y != s.my)) {
+            wait(kMouseSource);
             s.pending.push_back(e);
             continue;
         }
         if (source >= 0 && changes(s, e)) {
-            if (!changed.insert(source).second) {
-                waiting.insert(source);
+            if (holds(changed, source)) {
+                wait(source);
                 s.pending.push_back(e);
                 continue;
             }
+            changed.push_back(source);
         }
         apply(s, e);
     }

@@ -1,6 +1,8 @@
 #include "engine/core/Script.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Actor.h"
 #include "engine/core/Engine.h"
@@ -12,15 +14,16 @@ namespace tarvex {
 // --- attributes ---------------------------------------------------------------------
 
 void Script::addAttr(const char* display, const char* internal, AttrKind kind, void* member) {
+    const unsigned written = ++written_;
     for (auto& a : attrs_) {
-        if (std::string(a.internal) == internal) {  // registered again: the later member wins
-            a = Attr{display, internal, kind, member};
-            nameMap[display] = internal;
+        if (std::strcmp(a.internal, internal) == 0) {  // registered again: the later member wins
+            // The display name it had still leads to it.
+            if (std::strcmp(a.display, display) != 0) formerNames_.push_back({a.display, a.internal, a.written});
+            a = Attr{display, internal, kind, written, member};
             return;
         }
     }
-    attrs_.push_back(Attr{display, internal, kind, member});
-    nameMap[display] = internal;
+    attrs_.push_back(Attr{display, internal, kind, written, member});
 }
 
 const Script::Attr* Script::findAttr(const std::string& internalName) const {
@@ -31,8 +34,23 @@ const Script::Attr* Script::findAttr(const std::string& internalName) const {
 
 std::string Script::internalName(const std::string& name) const {
     if (findAttr(name)) return name;
-    auto it = nameMap.find(name);
-    return it == nameMap.end() ? std::string() : it->second;
+    // The display name given last wins.
+    const char* found = nullptr;
+    unsigned latest = 0;
+    for (const auto& a : attrs_)
+        if (a.written > latest && name == a.display) found = a.internal, latest = a.written;
+    for (const auto& f : formerNames_)
+        if (f.written > latest && name == f.display) found = f.internal, latest = f.written;
+    return found ? std::string(found) : std::string();
+}
+
+std::vector<std::string> Script::displayNames() const {
+    std::vector<std::string> out;
+    for (const auto& a : attrs_) out.emplace_back(a.display);
+    for (const auto& f : formerNames_) out.emplace_back(f.display);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 bool Script::hasAttribute(const std::string& internalName) const { return findAttr(internalName) != nullptr; }
@@ -234,7 +252,7 @@ bool Script::isMouseReleased() { return Input::mouseReleased(); }
 void Script::startShakingScreen(double intensity, double seconds) { eng().startShaking(intensity, seconds); }
 std::shared_ptr<BitmapData> Script::getImageForActor(Actor* a) { return eng().imageForActor(a); }
 std::shared_ptr<BitmapData> Script::copyImage(const std::shared_ptr<BitmapData>& image) {
-    return image ? std::make_shared<BitmapData>(*image) : nullptr;
+    return image ? makePooled<BitmapData>(*image) : nullptr;
 }
 void Script::attachImageToLayer(const std::shared_ptr<BitmapData>& image, int refKind, const std::string& ref,
                                 double x, double y, int position) {

@@ -5,16 +5,18 @@
 // name), its enabled flag, and the engine operations the game code calls by
 // their engine names (Script::runLater, Script::createRecycledActor, ...).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Drawing.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Types.h"
 #include "engine/core/Value.h"
 
@@ -48,10 +50,11 @@ public:
     virtual Actor* ownActor() const { return nullptr; }
 
     // --- attributes ------------------------------------------------------------
-    // Display name to internal name ("Bullet Velocity" -> "_BulletVelocity").
-    std::map<std::string, std::string> nameMap;
-    // The internal name for a display or internal name; "" when unknown.
+    // The internal name for a display or internal name ("Bullet Velocity" ->
+    // "_BulletVelocity"); "" when unknown.
     std::string internalName(const std::string& name) const;
+    // The display names that internalName() knows, each once, in text order.
+    std::vector<std::string> displayNames() const;
     bool hasAttribute(const std::string& internalName) const;
     Value getAttribute(const std::string& internalName) const;
     // Writes by internal name; false when the script has no such attribute.
@@ -192,17 +195,54 @@ private:
         const char* display;
         const char* internal;
         AttrKind kind;
+        unsigned written;  // when the display name was given (the latest one counts)
         void* member;
+    };
+    struct FormerName {
+        const char* display;
+        const char* internal;
+        unsigned written;
     };
     struct Event {
         const char* name;
         void (Script::*handler)();
     };
+    // A short table held in the script itself: up to N entries need no heap (the
+    // scripts of every actor fit), a longer one moves to the heap whole.
+    template <class T, std::size_t N>
+    class Table {
+    public:
+        void push_back(const T& t) {
+            if (!spill_.empty() || size_ == N) {
+                if (spill_.empty()) spill_.assign(inline_, inline_ + N);
+                spill_.push_back(t);
+            } else {
+                inline_[size_] = t;
+            }
+            ++size_;
+        }
+        const T* begin() const { return spill_.empty() ? inline_ : spill_.data(); }
+        const T* end() const { return begin() + size_; }
+        T* begin() { return spill_.empty() ? inline_ : spill_.data(); }
+        T* end() { return begin() + size_; }
+        std::size_t size() const { return size_; }
+
+    private:
+        T inline_[N];
+        std::vector<T> spill_;
+        std::size_t size_ = 0;
+    };
+
     void addAttr(const char* display, const char* internal, AttrKind kind, void* member);
     const Attr* findAttr(const std::string& internalName) const;
 
-    std::vector<Attr> attrs_;
-    std::vector<Event> events_;
+    Table<Attr, 8> attrs_;
+    Table<Event, 8> events_;
+    // Display names that no attribute shows any more (registered again under
+    // another one), with the internal name they still stand for. Never filled by
+    // the game's scripts.
+    std::vector<FormerName> formerNames_;
+    unsigned written_ = 0;
     // Names kept once for all scripts (see Engine::createScript).
     const std::string* behaviourName_ = &kNoName;
     const std::string* className_ = &kNoName;
@@ -261,10 +301,10 @@ struct ScriptRegistration {
     explicit ScriptRegistration(const char* fullName) {
         ScriptRegistry::add(fullName, [](Actor* actor) -> std::shared_ptr<Script> {
             if constexpr (std::is_constructible_v<C, Actor*>) {
-                return std::make_shared<C>(actor);
+                return makePooled<C>(actor);
             } else {
                 (void)actor;
-                return std::make_shared<C>();
+                return makePooled<C>();
             }
         });
     }

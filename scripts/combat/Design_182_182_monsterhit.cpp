@@ -34,6 +34,8 @@ class Design_182_182_monsterhit : public ActorScript {
 public:
     static constexpr double kHitLatchMs = 100;
     static constexpr double kRemainsMs = 400;
+    // The message every death shouts, made once (it is too long to be kept inside a string).
+    static inline const std::string kSpawnMobs = "_customEvent_spawnmobs";
     static constexpr double kContactLockMs = 250;
     static constexpr double kJumpMs = 500;
     static constexpr double kContactDamage = 2;
@@ -159,7 +161,7 @@ private:
 
     void grenadeHit(Actor* grenade, const Hitter& by) {
         const bool counts = !_dead;
-        if (counts) shoutToScene("_customEvent_spawnmobs");
+        if (counts) shoutToScene(kSpawnMobs);
         startShakingScreen(0.01, 0.1);
         createRecycledActor(getActorType(ids::type::kExplosion), grenade->getXCenter() - 32,
                             grenade->getYCenter() - 32, FRONT);
@@ -178,7 +180,7 @@ private:
         actor->setIgnoreGravity(true);
         actor->setAnimation("3");
         credit(by.hordeCount);
-        shoutToScene("_customEvent_spawnmobs");
+        shoutToScene(kSpawnMobs);
         runLater(kRemainsMs, [this] { leaveRemains(); }, actor);
     }
 

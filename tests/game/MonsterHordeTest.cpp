@@ -128,14 +128,14 @@ TEST_P(BulletKill, IsCreditedAfter100msAndLeavesItsBodyOnTheHudAfter500ms) {
     const Layer::Picture& picture = game.engine().hudPictures().back();
     EXPECT_DOUBLE_EQ(picture.x, Std::Int(x));
     EXPECT_DOUBLE_EQ(picture.y, Std::Int(y));
-    ASSERT_NE(picture.image, nullptr);
+    ASSERT_NE(picture.image.image, nullptr);
     const ActorTypeDef& def = Script::getActorType(c.monster)->def();
     const AnimationDef* body = nullptr;
     for (const auto& a : game.engine().data().game().sprites.at(def.spriteId).animations)
         if (a.name == "3") body = &a;
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(picture.image->image, game.engine().animationImage(def.spriteId, body->id)) << "a picture of the body";
-    EXPECT_EQ(picture.image->width, 32);
+    EXPECT_EQ(picture.image.image, game.engine().animationImage(def.spriteId, body->id)) << "a picture of the body";
+    EXPECT_EQ(picture.image.width, 32);
     EXPECT_EQ(game.now(), s + 50);
 
     // The scene is asked for a replacement at the credit: it comes 3 to 7 s later.

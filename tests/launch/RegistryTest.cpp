@@ -308,7 +308,7 @@ TEST(ActorScriptShells, EmptyScriptsHoldAndDoNothing) {
         auto s = ScriptRegistry::create("scripts.ActorEvents_" + std::to_string(id), nullptr);
         ASSERT_TRUE(s) << id;
         EXPECT_TRUE(s->attributeNames().empty()) << id;
-        EXPECT_TRUE(s->nameMap.empty()) << id;
+        EXPECT_TRUE(s->displayNames().empty()) << id;
         EXPECT_FALSE(s->callCustomEvent("_customEvent_respawn")) << id;
         s->init();
         s->forwardMessage("_customEvent_respawn");
@@ -323,7 +323,11 @@ TEST(ActorScriptShells, FighterScriptsDeclareTheEightAttributes) {
         auto s = ScriptRegistry::create("scripts.ActorEvents_" + std::to_string(id), nullptr);
         ASSERT_TRUE(s) << id;
         EXPECT_EQ(s->attributeNames(), attributes) << id;
-        EXPECT_EQ(s->nameMap.size(), 8u) << id;
+        const std::vector<std::string> shown = s->displayNames();
+        EXPECT_EQ(shown.size(), 8u) << id;
+        for (const std::string& name : shown)
+            EXPECT_NE(std::find(attributes.begin(), attributes.end(), s->internalName(name)), attributes.end())
+                << id << " " << name;
         EXPECT_EQ(s->internalName("FacingRight"), "_FacingRight") << id;
         EXPECT_EQ(s->getAttribute("_Speed"), Value(0.0)) << id;
         EXPECT_EQ(s->getAttribute("_OnGround"), Value(false)) << id;

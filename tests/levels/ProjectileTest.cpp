@@ -219,10 +219,10 @@ TEST_P(Decal, AfterASecondBecomesAnUnrotatedPictureOnLayer1WhereItLies) {
         EXPECT_TRUE(actors[i]->recycled);
         EXPECT_DOUBLE_EQ(p.x, resting[i].first);
         EXPECT_DOUBLE_EQ(p.y, resting[i].second);
-        ASSERT_NE(p.image, nullptr);
-        EXPECT_EQ(p.image->width, c.width);
-        EXPECT_EQ(p.image->height, c.height);
-        EXPECT_EQ(p.image->x, 0) << "the first frame, as created";
+        ASSERT_NE(p.image.image, nullptr);
+        EXPECT_EQ(p.image.width, c.width);
+        EXPECT_EQ(p.image.height, c.height);
+        EXPECT_EQ(p.image.x, 0) << "the first frame, as created";
     }
     game.run(3000);
     EXPECT_EQ(decals().size(), before + 3) << "the pictures stay";

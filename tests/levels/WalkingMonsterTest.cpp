@@ -176,7 +176,7 @@ TEST_P(Walker, ADyingMonsterKeepsShowingItsBody) {
     std::shared_ptr<Image> body;
     for (const auto& a : game.engine().data().game().sprites.at(def.spriteId).animations)
         if (a.name == "3") body = game.engine().animationImage(def.spriteId, a.id);
-    EXPECT_EQ(game.engine().hudPictures().back().image->image, body) << "the picture shows the body";
+    EXPECT_EQ(game.engine().hudPictures().back().image.image, body) << "the picture shows the body";
 }
 
 INSTANTIATE_TEST_SUITE_P(SlowAndFast, Walker, ::testing::ValuesIn(kKinds), testnames::ByName());

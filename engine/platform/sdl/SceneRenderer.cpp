@@ -110,12 +110,12 @@ void SceneRenderer::updateCanvas(Engine& engine, Canvas& c, const void* owner, c
     bool same = c.owner == owner && c.scene == def && c.sceneId == engine.currentSceneId();
     // Pictures are only ever added while a scene runs; fewer, or another first
     // one, means the canvas belongs to an earlier scene.
-    if (same && c.drawn > 0) same = pictures.size() >= c.drawn && pictures.front().image == c.first;
+    if (same && c.drawn > 0) same = pictures.size() >= c.drawn && pictures.front().serial == c.first;
     if (!same) {
         c.owner = owner;
         c.scene = def;
         c.sceneId = engine.currentSceneId();
-        c.first.reset();
+        c.first = 0;
         c.drawn = 0;
         c.tiles = false;
         c.empty = true;
@@ -166,13 +166,12 @@ void SceneRenderer::updateCanvas(Engine& engine, Canvas& c, const void* owner, c
     }
     for (size_t k = c.drawn; k < pictures.size(); ++k) {
         const auto& p = pictures[k];
-        if (!p.image) continue;
-        drawPicture(*p.image, p.x, p.y);
-        int pw = p.image->width > 0 ? p.image->width : (p.image->image ? p.image->image->width : 0);
-        int ph = p.image->height > 0 ? p.image->height : (p.image->image ? p.image->image->height : 0);
+        drawPicture(p.image, p.x, p.y);
+        int pw = p.image.width > 0 ? p.image.width : (p.image.image ? p.image.image->width : 0);
+        int ph = p.image.height > 0 ? p.image.height : (p.image.image ? p.image.image->height : 0);
         markCells(c, p.x, p.y, pw, ph);
     }
-    if (!pictures.empty()) c.first = pictures.front().image;
+    if (!pictures.empty()) c.first = pictures.front().serial;
     c.drawn = pictures.size();
 }
 

@@ -80,7 +80,7 @@ private:
         const void* owner = nullptr;  // the layer (or the engine, for the HUD)
         const SceneDef* scene = nullptr;
         int sceneId = -1;
-        std::shared_ptr<BitmapData> first;  // the first picture drawn, kept so its address stays its own
+        std::uint64_t first = 0;  // the serial of the first picture drawn
         size_t drawn = 0;
         bool tiles = false;
         // 32 x 32 pixel cells that hold something.
