@@ -224,7 +224,7 @@ void Actor::shout(const std::string& message) {
 void Actor::say(const std::string& behaviourName, const std::string& message) {
     if (recycled) return;
     for (auto& slot : behaviours_) {
-        if (slot.name != behaviourName) continue;
+        if (*slot.name != behaviourName) continue;
         auto keep = slot.script;
         if (!keep->enabled()) return;
         if (!keep->callCustomEvent(message)) keep->forwardMessage(message);
@@ -234,7 +234,7 @@ void Actor::say(const std::string& behaviourName, const std::string& message) {
 
 Script* Actor::getBehaviour(const std::string& behaviourName) const {
     for (const auto& slot : behaviours_)
-        if (slot.name == behaviourName) return slot.script.get();
+        if (*slot.name == behaviourName) return slot.script.get();
     return nullptr;
 }
 
@@ -329,13 +329,14 @@ void Actor::retire() {
     move_.active = grow_.active = false;
 }
 
-void Actor::attachBehaviour(const std::string& name, std::shared_ptr<Script> script) {
+void Actor::attachBehaviour(std::shared_ptr<Script> script) {
+    const std::string* name = &script->behaviourName();
     behaviours_.push_back({name, std::move(script)});
 }
 
 void Actor::attachEventScript(std::shared_ptr<Script> script) {
     eventScript_ = script;
-    behaviours_.push_back({eventScript_->behaviourName(), std::move(script)});
+    behaviours_.push_back({&eventScript_->behaviourName(), std::move(script)});
 }
 
 void Actor::moveByVelocity(double ms) {

@@ -163,12 +163,12 @@ public:
     void setListedInScene(bool listed) { listedInScene_ = listed; }
 
     struct BehaviourSlot {
-        std::string name;
+        const std::string* name;  // the script's own behaviour name, kept for the program's life
         std::shared_ptr<Script> script;
     };
     // Attachment order; the event script comes last.
     const std::vector<BehaviourSlot>& behaviours() const { return behaviours_; }
-    void attachBehaviour(const std::string& name, std::shared_ptr<Script> script);
+    void attachBehaviour(std::shared_ptr<Script> script);  // under the script's behaviour name
     void attachEventScript(std::shared_ptr<Script> script);
 
     // One step of motion by the actor's own velocity, for an actor without a body.

@@ -100,7 +100,7 @@ void Engine::attachScripts(Actor* a, const SceneActorDef* placed) {
     const ActorTypeDef& def = a->getType()->def();
     auto add = [&](const BehaviourDef& b) {
         if (a->getBehaviour(b.name)) return;
-        if (auto s = createScript(b.className, b.name, b.enabled, a)) a->attachBehaviour(b.name, s);
+        if (auto s = createScript(b.className, b.name, b.enabled, a)) a->attachBehaviour(s);
     };
     for (const auto& b : def.behaviours) add(b);
     if (placed)
@@ -120,14 +120,14 @@ void Engine::initActor(Actor* a, const SceneActorDef* placed) {
             copyValues(s, def.scriptAttributes);
         } else {
             for (const auto& b : def.behaviours)
-                if (b.name == slot.name) copyValues(s, b.attributes);
+                if (b.name == *slot.name) copyValues(s, b.attributes);
         }
         if (placed) {
             for (const auto& b : placed->behaviours)
-                if (b.name == slot.name) copyValues(s, b.attributes);
+                if (b.name == *slot.name) copyValues(s, b.attributes);
             for (const auto& o : placed->overrides) {
                 bool forScript = o.behaviour.empty() && &s == eventScript;
-                if (forScript || (!o.behaviour.empty() && o.behaviour == slot.name)) copyValues(s, {o.attribute});
+                if (forScript || (!o.behaviour.empty() && o.behaviour == *slot.name)) copyValues(s, {o.attribute});
             }
         }
     }
